@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Common/FileProviderProtocol.h"
+#include "Common/HostAppProtocol.h"
+#include "Platform/system/Subject.h"
+
+#include <memory>
+
+namespace vantorel {
+
+/// The socket on which the extension listens, in a folder that only this user can enter.
+QString extensionSocketPath();
+
+/// The application's end of the link to the sync extension.
+class ExtensionClient {
+public:
+    /// The extension's calls go to `handler`, which outlives this.
+    explicit ExtensionClient(HostAppProtocol& handler);
+    ~ExtensionClient();
+
+    /// The extension, connected anew if it has restarted. Throws `DriveError` (`providerNotFound`).
+    Task<std::shared_ptr<FileProviderProtocol>> serviceInterface();
+
+    /// Sent when a connection is lost.
+    Subject<> disconnected;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+/// The extension's end.
+class ExtensionServer {
+public:
+    /// The application's calls go to `handler`, which outlives this. Throws `Error` if it cannot listen.
+    explicit ExtensionServer(FileProviderProtocol& handler);
+    ~ExtensionServer();
+
+    /// The application that connected last. While there is none, calls with a reply throw `DriveError`
+    /// and the others are dropped.
+    HostAppProtocol& host();
+
+    /// Sent when the application goes away.
+    Subject<> disconnected;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vantorel

@@ -1,0 +1,85 @@
+#include "tests/support/Testing.h"
+
+#include "Logger/Logger.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTimer>
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.left(2000).toStdString());
+}
+QT_END_NAMESPACE
+
+namespace vantorel::test {
+
+ScratchHome::ScratchHome()
+{
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+          "XDG_STATE_HOME", "XDG_CURRENT_DESKTOP", "VANTOREL_DEPLOYMENT", "VANTOREL_HOME", "LANGUAGE"})
+        qunsetenv(name);
+    const QString runtime = m_folder.filePath("run");
+    QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", m_folder.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
+    qputenv("LC_ALL", "C.UTF-8");
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    // A condition may depend on another process, whose progress does not wake the event loop.
+    QTimer poll;
+    poll.start(5);
+    const QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void settle()
+{
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("Cannot write " + path.toStdString());
+}
+
+QString logText()
+{
+    QByteArray text;
+    for (const QFileInfo& file :
+         QDir(Logger::logFolder()).entryInfoList(QDir::Files, QDir::Name | QDir::Reversed))
+        text += readFile(file.filePath());
+    return QString::fromUtf8(text);
+}
+
+} // namespace vantorel::test
