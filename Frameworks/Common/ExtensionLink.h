@@ -18,8 +18,8 @@ public:
     explicit ExtensionClient(HostAppProtocol& handler);
     ~ExtensionClient();
 
-    /// The extension, connected anew if it has restarted. Throws `DriveError` (`providerNotFound`).
-    Task<std::shared_ptr<FileProviderProtocol>> serviceInterface();
+    /// The extension, connected anew if it has restarted. Never blocks. Throws `DriveError`.
+    FileProviderProtocol& serviceInterface();
 
     /// Sent when a connection is lost.
     Subject<> disconnected;

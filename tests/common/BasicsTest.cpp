@@ -1,0 +1,111 @@
+#include "Common/Deployment.h"
+#include "Common/Device.h"
+#include "Common/DriveWebLink.h"
+#include "Common/Formats.h"
+#include "Logger/LazyLogger.h"
+#include "support/CompareVersion.h"
+#include "support/CookieValue.h"
+#include "tests/support/Testing.h"
+
+#include <QDir>
+
+namespace vantorel::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+using testing::ThrowsMessage;
+
+constexpr auto kExample = SOURCE_DIR "/docs/deployment.example.ini";
+
+TEST(Deployment, ABrokenFileIsRefusedWithItsNameAndTheKey)
+{
+    const QString path = QDir::home().filePath("broken.ini");
+    EXPECT_THAT([&] { Deployment::load(path); }, ThrowsMessage<DeploymentError>(HasSubstr("broken.ini")));
+
+    for (const auto& [line, replacement, key] : {
+             std::tuple{"push = localhost:8883", "", "\"push\" in [hosts]"},
+             {"api = localhost:8443", "api = https://localhost", "\"api\" in [dalvenor]"},
+             {"notice = localhost:8443", "notice = localhost/path", "\"notice\""},
+             {"help = localhost:8443", "help = me@localhost", "\"help\""},
+             {"phase = real", "phase = beta", "\"phase\""},
+             {";extra_ca", "extra_ca", "\"extra_ca\""},
+         }) {
+        writeFile(path, readFile(kExample).replace(line, replacement));
+        EXPECT_THAT([&] { Deployment::load(path); },
+                    ThrowsMessage<DeploymentError>(AllOf(HasSubstr("broken.ini"), HasSubstr(key))));
+    }
+}
+
+TEST(DriveWebLink, AnIdCannotChangeTheAddress)
+{
+    Deployment::setCurrent(Deployment::load(kExample));
+    EXPECT_EQ(DriveWebLink::webLink(DriveWebLink::Kind::item, "alpha-", "a&b=/#", 7),
+              "https://alpha-localhost:8443/drive/web/item?resourceLocation=7&id=a%26b%3D%2F%23");
+}
+
+TEST(Device, TheIdDoesNotRevealTheMachineId)
+{
+    EXPECT_THAT(Device::clientKey().toStdString(), testing::MatchesRegex("[0-9A-F]{32}"));
+    EXPECT_NE(Device::clientKey().toLower(), readFile("/etc/machine-id").trimmed());
+}
+
+TEST(Formats, ShortenTextsSizesAndTimes)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& [actual, expected] : std::initializer_list<std::pair<QString, QString>>{
+             {truncate("12345678", 8), "12345678"},
+             {truncate("🙂🙂🙂", 2), "🙂🙂…"},
+             {truncatedFileName("a very long report name.docx", 16), "a very long….docx"},
+             {truncatedFileName("short.txt", 16), "short.txt"},
+             {toHumanReadableQuotaWithLength(512, 2), "512 B"},
+             {toHumanReadableQuotaWithLength(3LL << 29, 2), "1.50 GB"},
+             {makeDiffString(now.addSecs(60), now), "Just now"},
+             {makeDiffString(now.addSecs(-60), now), "1 minute ago"},
+             {makeDiffString(now.addSecs(-7300), now), "2 hours ago"},
+         })
+        EXPECT_EQ(actual, expected);
+}
+
+TEST(CompareVersion, ComparesTheFirstFourNumbers)
+{
+    using enum CompareVersion::Result;
+    for (const auto& [first, second, expected] : {std::tuple{"1.2", "1.2.0.0", equal},
+                                                  {"1.10", "1.9", newer},
+                                                  {"2.0.0.1.5", "2.0.0.1.9", equal},
+                                                  {"1.0.0", "1.0.1", older},
+                                                  {"1.a.2", "1.2", equal}})
+        EXPECT_EQ(CompareVersion::compareVersion(first, second), expected) << first << " and " << second;
+}
+
+TEST(CookieValue, PrefersTheExactName)
+{
+    EXPECT_EQ(cookieValue("SES", "OLD_SES=1; SES=\\\"2\\\""), "2");
+    EXPECT_EQ(cookieValue("SES", "OLD_SES=1"), "1");
+    EXPECT_EQ(cookieValue("SES", "SES="), "");
+    EXPECT_EQ(cookieValue("SES", "A=1"), std::nullopt);
+}
+
+TEST(Logger, WritesWhatIsRecordedAndLetsNoTextForgeALine)
+{
+    LazyLogger(LogCategory::login, "flow").error("name\n[2026] forged");
+    Logger::setErrorLogRecordingEnabled(false);
+    Logger::debug(LogCategory::general, "chatter");
+    EXPECT_THAT(logText().toStdString(),
+                AllOf(HasSubstr("[error] [login] flow | name\n    [2026]"), Not(HasSubstr("chatter"))));
+}
+
+TEST(Logger, StaysWithinItsSize)
+{
+    for (int line = 0; line < 5000; ++line)
+        Logger::info(LogCategory::general, QString(100'000, 'x'));
+    qint64 size = 0;
+    for (const QFileInfo& file : QDir(Logger::logFolder()).entryInfoList(QDir::Files))
+        size += file.size();
+    EXPECT_GT(size, 20 << 20);
+    EXPECT_LE(size, 25 << 20);
+}
+
+} // namespace
+} // namespace vantorel::test

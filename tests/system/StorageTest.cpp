@@ -1,0 +1,76 @@
+#include "Platform/system/Defaults.h"
+#include "Platform/system/Folders.h"
+#include "Platform/system/SyncDomain.h"
+#include "tests/support/Testing.h"
+
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace vantorel::test {
+namespace {
+
+QString path()
+{
+    return Folders::config() + "/test.json";
+}
+
+TEST(Defaults, KeepsTypedValuesWhereOnlyTheUserCanReadThem)
+{
+    Defaults defaults(path());
+    defaults.set("a/b", true);
+    defaults.set("text", "true");
+    EXPECT_FALSE(defaults.updateIfNeeded("a/b", true));
+
+    EXPECT_TRUE(Defaults(path()).boolean("a/b"));
+    EXPECT_FALSE(Defaults(path()).boolean("text"));
+    EXPECT_FALSE(QFile::permissions(path()) & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST(Defaults, SetsEachDamagedFileAside)
+{
+    for (const char* damage : {"{\"a\": tr", "[]"}) {
+        writeFile(path(), damage);
+        EXPECT_TRUE(Defaults(path()).set("b", 1));
+    }
+    EXPECT_EQ(readFile(path() + ".damaged"), "{\"a\": tr");
+    EXPECT_EQ(readFile(path() + ".damaged2"), "[]");
+}
+
+TEST(Defaults, AFullDiskLosesNothing)
+{
+    Defaults defaults(path());
+    defaults.set("kept", 1);
+
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit full{100, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const bool isSaved = defaults.set("large", QString(200, 'x'));
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_FALSE(isSaved);
+    EXPECT_FALSE(defaults.contains("large"));
+    EXPECT_EQ(Defaults(path()).value("kept"), 1);
+}
+
+TEST(SyncDomain, NoIdentifierLeadsOutOfItsFolderAndRemovalKeepsTheFiles)
+{
+    const SyncDomain domain{"../me", "Me"};
+    SyncDomains::add(domain);
+    writeFile(domain.folder() + "/mine.txt", "precious");
+
+    EXPECT_EQ(domain.userVisiblePath(SyncDomain::rootItem), Folders::home() + "/Vantorel-..%2Fme");
+    EXPECT_EQ(domain.userVisiblePath("/mine.txt"), domain.folder() + "/mine.txt");
+    EXPECT_EQ(domain.userVisiblePath("/a/../../.ssh"), std::nullopt);
+
+    SyncDomains::removeAll();
+    EXPECT_EQ(domain.userVisiblePath("/mine.txt"), std::nullopt);
+    EXPECT_EQ(readFile(domain.folder() + "/mine.txt"), "precious");
+}
+
+} // namespace
+} // namespace vantorel::test
