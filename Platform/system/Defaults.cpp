@@ -69,6 +69,7 @@ bool Defaults::set(const QString& key, const QJsonValue& value)
         return false;
     }
     m_values = values;
+    m_changes.send(key);
     return true;
 }
 

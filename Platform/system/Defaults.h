@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/system/Subject.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -33,9 +35,13 @@ public:
     /// Stores the value, and answers whether that changed anything.
     bool updateIfNeeded(const QString& key, const QJsonValue& value);
 
+    /// Sends the key of each value that this process has changed.
+    const Subject<QString>& changes() const { return m_changes; }
+
 private:
     QString m_path;
     QJsonObject m_values;
+    Subject<QString> m_changes;
 };
 
 } // namespace vantorel

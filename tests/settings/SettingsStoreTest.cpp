@@ -1,0 +1,133 @@
+#include "Common/CommonConstants.h"
+#include "Common/Localization.h"
+#include "Platform/system/Folders.h"
+#include "settings/AppSettingsManager.h"
+#include "tests/settings/UnwritableFile.h"
+#include "tests/support/Testing.h"
+
+namespace vantorel::test {
+namespace {
+
+using Language = BasicSettingData::Language;
+
+const LoginInfo kMina{.userKey = "key-1", .user = {"Mina Park", "mina@example.test"}};
+
+SettingsData decoded(const QString& members)
+{
+    return SettingsData::fromRawValue(R"({"loginInfo":)" + toJson(kMina) + ',' + members + '}').value();
+}
+
+TEST(SettingsData, WritesEveryKeyAndNoSecret)
+{
+    setAppLanguage("ja");
+    SettingsData settings{kMina};
+    settings.loginInfo.cookies = {"SESSION=cookie-secret"};
+    settings.connectionSettings.password = "proxy-secret";
+
+    EXPECT_EQ(parseJson(settings.rawValue().toUtf8()), parseJson(R"({"loginInfo":)" + toJson(kMina) + R"(,
+        "notificationSettings": {"notifyUpdate": true, "notifyLock": true, "notifyInvite": true,
+                                 "notifyDelete": true},
+        "connectionSettings": {"proxyEnable": false, "type": "HTTP/HTTPS", "server": "", "port": "",
+                               "username": "", "password": ""},
+        "basicSettings": {"language": "japanese", "hideIcon": false, "autoLogin": false, "autoRun": true,
+                          "disableDuplicateLogin": false, "storageSenseTime": 0,
+                          "errorLogRecordSetting": true}})"));
+}
+
+TEST(SettingsData, DamageCostsOnlyTheDamagedMember)
+{
+    SettingsData expected{kMina};
+    EXPECT_EQ(decoded(R"("notificationSettings": "x", "connectionSettings": null, "listReadNotices": [1])"),
+              expected);
+    EXPECT_EQ(decoded(R"("connectionSettings": {"type": "socks"}, "basicSettings": [])"), expected);
+
+    expected.notificationSettings.notifyDelete = false;
+    expected.connectionSettings.type = ConnectionSettingsData::ConnectionType::SOCKET;
+    expected.basicSettings.hideIcon = true;
+    EXPECT_EQ(decoded(R"("notificationSettings": {"notifyLock": 0, "notifyDelete": false},
+                         "connectionSettings": {"type": "SOCKS", "port": 8080},
+                         "basicSettings": {"autoLogin": null, "autoRun": "no", "storageSenseTime": 1.5,
+                                           "hideIcon": true})"),
+              expected);
+
+    for (const char* text : {"", "{", "[]", "{}", R"({"loginInfo": 1, "basicSettings": {}})"})
+        EXPECT_FALSE(SettingsData::fromRawValue(text)) << text;
+}
+
+TEST(SettingsData, LanguageFollowsTheAppLanguageAndNotTheRecord)
+{
+    const auto language = [] {
+        return decoded(R"("basicSettings": {"language": "chineseSimple"})").basicSettings.language;
+    };
+    EXPECT_EQ(language(), Language::korean);
+    for (const auto& [code, expected] : {std::pair{"ja", Language::japanese},
+                                         {"zh-Hant", Language::chineseTradition},
+                                         {"ko-KR", Language::english},
+                                         {"", Language::english}}) {
+        setAppLanguage(code);
+        EXPECT_EQ(language(), expected) << code;
+    }
+}
+
+struct AppSettingsManagerTest : testing::Test {
+    AppSettingsManagerTest()
+    {
+        EXPECT_TRUE(manager.settingsStorage().update([](SettingsData& settings) {
+            settings.notificationSettings.notifyLock = false;
+            settings.connectionSettings.server = "proxy.example.test";
+            settings.basicSettings.storageSenseTime = 14;
+        }));
+    }
+
+    static bool hasAnonymousRecord() { return Defaults::standard().contains("ANONYMOUS_USER"); }
+
+    AppSettingsManager manager;
+};
+
+TEST_F(AppSettingsManagerTest, FirstLoginTakesOverTheAnonymousChoicesButNotTheProxy)
+{
+    EXPECT_FALSE(manager.loadSettings());
+    manager.updateLoginInfo(kMina);
+
+    SettingsData expected{kMina};
+    expected.notificationSettings.notifyLock = false;
+    expected.basicSettings.storageSenseTime = 14;
+    EXPECT_EQ(manager.loadSettings(), expected);
+    EXPECT_FALSE(hasAnonymousRecord());
+
+    const AppSettingsManager nextStart;
+    EXPECT_EQ(nextStart.loadSettings(), expected);
+    EXPECT_EQ(nextStart.settingsStorage().get(), expected);
+
+    manager.updateLoginInfo(std::nullopt);
+    EXPECT_FALSE(Defaults::shared().contains("APP_SETTINGS"));
+    EXPECT_EQ(manager.settingsStorage().get(), SettingsData{LoginInfo::placeholder({})});
+    EXPECT_EQ(manager.settings(kMina.user.userID), expected);
+}
+
+TEST_F(AppSettingsManagerTest, LoginNeverOverwritesARecordEvenAnUnreadableOne)
+{
+    Defaults::shared().set(kMina.user.userID, 7);
+    manager.updateLoginInfo(kMina);
+
+    EXPECT_EQ(Defaults::shared().value(kMina.user.userID), 7);
+    EXPECT_FALSE(manager.loadSettings());
+    EXPECT_EQ(manager.settingsStorage().get(), SettingsData{kMina});
+    EXPECT_TRUE(hasAnonymousRecord());
+}
+
+TEST_F(AppSettingsManagerTest, AFailedSaveIsReportedAndLosesNothing)
+{
+    {
+        const UnwritableFile full(Folders::config() + "/shared.json");
+        manager.updateLoginInfo(kMina);
+        EXPECT_TRUE(hasAnonymousRecord());
+        EXPECT_THROW(manager.saveSettings({kMina}, kMina.user.userID), Error);
+        EXPECT_FALSE(manager.loadSettings());
+    }
+    manager.updateLoginInfo(kMina);
+    EXPECT_EQ(manager.settingsStorage().get().basicSettings.storageSenseTime, 14);
+}
+
+} // namespace
+} // namespace vantorel::test
