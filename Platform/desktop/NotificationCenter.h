@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/system/Task.h"
+
+#include <QDBusMessage>
+#include <QObject>
+
+#include <deque>
+#include <functional>
+
+namespace vantorel {
+
+/// Desktop notifications, sent in the application's name. Without a notification daemon they are dropped.
+class NotificationCenter : public QObject {
+    Q_OBJECT
+public:
+    NotificationCenter();
+
+    /// Whether a daemon answers just now.
+    static Task<bool> isAvailable();
+
+    /// Both texts are plain text. `onClick` is never called after the centre is gone.
+    void post(const QString& title, const QString& body, std::function<void()> onClick = {});
+
+private Q_SLOTS:
+    void actionInvoked(uint id, const QString& action, const QDBusMessage& message);
+
+private:
+    /// A restarted daemon counts from the start again, so an id means nothing without its daemon.
+    struct Posted {
+        QString daemon;
+        uint id = 0;
+        std::function<void()> onClick;
+    };
+
+    Task<> deliver(QString title, QString body, std::function<void()> onClick);
+
+    std::deque<Posted> m_posted;
+    TaskScope m_tasks;
+};
+
+} // namespace vantorel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/system/Subject.h"
+
+#include <QDeadlineTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vantorel {
+
+/// A frameless, rounded, white window beside an anchor. It has the size that its content asks for, and closes
+/// on Escape, on a click outside it and when it loses the focus.
+class Popover : public QWidget {
+public:
+    using ContentFactory = std::function<QWidget*()>;
+
+    /// The content is made at the first showing, and kept. A popover that opens from a control has that
+    /// control (or any widget of its window) as `parent`: it closes with that window, and keeps it open.
+    explicit Popover(ContentFactory makeContent, QWidget* parent = nullptr);
+    ~Popover() override;
+
+    /// Shows it, focused, below `anchor` (in screen coordinates), or wherever else the screen has room.
+    /// With a null anchor it goes to the corner of the screen where a tray would be.
+    void showAt(const QRect& anchor);
+    void showAt(const QWidget* anchor);
+
+    /// What a click on the anchor does: a popover that is open, or that this very click closed, stays closed.
+    void toggleAt(const QRect& anchor);
+
+    /// Null before the first showing.
+    QWidget* content() const { return m_content; }
+
+    /// Sent each time it goes away, whatever the cause.
+    Subject<> closed;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    class Rim;
+
+    void place();
+    void dismiss();
+    bool isUnderCursor() const;
+
+    ContentFactory m_makeContent;
+    QWidget* m_content = nullptr;
+    Rim* m_rim = nullptr;
+    QRect m_anchor;
+    std::unique_ptr<QObject> m_clickMonitor;
+    QPoint m_dismissingClick;
+    QDeadlineTimer m_dismissingClickEnd;
+};
+
+} // namespace vantorel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+/// Hands things to the user's other programs. Nothing here waits for them.
+namespace vantorel::Workspace {
+
+/// Opens the browser. Anything but an http or https address is refused, with false.
+bool openWebAddress(const QUrl& address);
+
+/// Opens a file with its program, or a folder with the file manager. False if it does not exist.
+bool openFile(const QString& path);
+
+/// Shows the item selected in the file manager or, where that cannot be done, opens the folder around it.
+void reveal(const QString& path);
+
+void copyToClipboard(const QString& text);
+
+} // namespace vantorel::Workspace
