@@ -13,7 +13,8 @@ NoticeEnv& NoticeEnv::shared()
 
 QUrl NoticeEnv::host()
 {
-    return {"https://" + CommonConstants::Phase::prefix("alpha-", "stage-") + Deployment::current().notice};
+    return QUrl("https://" + CommonConstants::Phase::prefix("alpha-", "stage-")
+                + Deployment::current().notice);
 }
 
 } // namespace vantorel
