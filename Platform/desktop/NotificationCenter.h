@@ -2,7 +2,6 @@
 
 #include "Platform/system/Task.h"
 
-#include <QDBusMessage>
 #include <QObject>
 
 #include <deque>
@@ -23,12 +22,10 @@ public:
     void post(const QString& title, const QString& body, std::function<void()> onClick = {});
 
 private Q_SLOTS:
-    void actionInvoked(uint id, const QString& action, const QDBusMessage& message);
+    void actionInvoked(uint id, const QString& action);
 
 private:
-    /// A restarted daemon counts from the start again, so an id means nothing without its daemon.
     struct Posted {
-        QString daemon;
         uint id = 0;
         std::function<void()> onClick;
     };

@@ -19,7 +19,6 @@ public:
     /// The content is made at the first showing, and kept. A popover that opens from a control has that
     /// control (or any widget of its window) as `parent`: it closes with that window, and keeps it open.
     explicit Popover(ContentFactory makeContent, QWidget* parent = nullptr);
-    ~Popover() override;
 
     /// Shows it, focused, below `anchor` (in screen coordinates), or wherever else the screen has room.
     /// With a null anchor it goes to the corner of the screen where a tray would be.
@@ -32,16 +31,21 @@ public:
     /// Null before the first showing.
     QWidget* content() const { return m_content; }
 
-    /// Sent each time it goes away, whatever the cause.
+    /// Sent each time it goes away, whatever the cause. A subscriber must not delete it on the spot.
     Subject<> closed;
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Rim;
 
+    void build();
     void place();
+    void didOpen();
+    void didClose();
     void dismiss();
     bool isUnderCursor() const;
 

@@ -19,7 +19,7 @@ class StatusNotifierItem;
 /// and comes back when the panel restarts.
 class StatusItem : public QObject {
 public:
-    StatusItem();
+    explicit StatusItem(const QIcon& icon = {});
     ~StatusItem() override;
 
     void setIcon(const QIcon& icon);

@@ -26,6 +26,8 @@ public:
     /// Whether the task bar lists our windows, those that are open included. At first it does.
     static void setShownInTaskBar(bool isShown);
 
+    void setVisible(bool isVisible) override;
+
     /// Shows the window, or restores it, above those of other programs, and gives it the focus.
     void bringToFront();
 

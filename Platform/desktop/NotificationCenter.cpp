@@ -1,0 +1,96 @@
+#include "Platform/desktop/NotificationCenter.h"
+
+#include "Platform/desktop/Bus.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace vantorel {
+namespace {
+
+constexpr auto kClick = "default";
+constexpr uint kReplacesNothing = 0;
+constexpr int kUsualTimeOut = -1;
+
+/// Some daemons keep notifications in a history, so there is no telling when one can no longer be clicked.
+constexpr std::size_t kMostClickable = 200;
+
+BusObject server()
+{
+    return {"org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications"};
+}
+
+Task<std::optional<QStringList>> capabilities()
+{
+    try {
+        co_return argument<QStringList>(co_await server().call("GetCapabilities"));
+    } catch (const BusError& error) {
+        qWarning("No notifications can be shown: %s", error.what());
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+NotificationCenter::NotificationCenter()
+{
+    server().connect("ActionInvoked", this, SLOT(actionInvoked(uint, QString)));
+
+    // A new daemon counts from the start again, and gives our ids to the notifications of others.
+    const auto* watcher = new QDBusServiceWatcher(server().service, QDBusConnection::sessionBus(),
+                                                  QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_posted.clear(); });
+}
+
+Task<bool> NotificationCenter::isAvailable()
+{
+    co_return (co_await capabilities()).has_value();
+}
+
+void NotificationCenter::post(const QString& title, const QString& body, std::function<void()> onClick)
+{
+    m_tasks.launch(deliver(title, body, std::move(onClick)));
+}
+
+Task<> NotificationCenter::deliver(QString title, QString body, std::function<void()> onClick)
+{
+    // Asked each time, because the daemon may have been replaced by another.
+    const auto offered = co_await capabilities();
+    if (!offered)
+        co_return;
+
+    const QString id = QGuiApplication::desktopFileName();
+    const QDBusMessage request = server().message(
+        "Notify", {QGuiApplication::applicationDisplayName(), kReplacesNothing, id, title,
+                   offered->contains("body-markup") ? body.toHtmlEscaped() : body,
+                   onClick ? QStringList{kClick, ""} : QStringList(),
+                   QVariantMap{{"desktop-entry", id}, {"sound-name", "message-new-instant"}}, kUsualTimeOut});
+
+    // Not awaited: the id has to be on record before a click that follows hard on the reply.
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(request), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, onClick] {
+        pending->deleteLater();
+        if (pending->isError())
+            qWarning("A notification was not shown: %s", qUtf8Printable(pending->error().message()));
+        else if (onClick)
+            m_posted.push_back({argument<uint>(pending->reply()), onClick});
+        if (m_posted.size() > kMostClickable)
+            m_posted.pop_front();
+    });
+}
+
+void NotificationCenter::actionInvoked(uint id, const QString& action)
+{
+    const auto posted = std::ranges::find(m_posted, id, &Posted::id);
+    if (posted == m_posted.end() || action != kClick)
+        return;
+    const auto onClick = std::move(posted->onClick);
+    m_posted.erase(posted);
+    onClick();
+}
+
+} // namespace vantorel

@@ -1,0 +1,246 @@
+#include "Platform/desktop/Popover.h"
+
+#include "Platform/desktop/LightPalette.h"
+#include "Platform/desktop/X11.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantorel {
+namespace {
+
+constexpr int kRadius = 10;
+constexpr int kGap = 4;
+constexpr QColor kBorder(0xc8, 0xcb, 0xd0);
+
+/// The press of a click closes the popover, and the panel reports that click only at its release.
+constexpr std::chrono::milliseconds kLongestClick(600);
+
+// A popup grabs the mouse and the keyboard. That suits a menu, but not a window that may be left open for
+// hours: the screen could not be locked. And Wayland has no popup without a parent.
+Qt::WindowFlags flagsFor(const QWidget* parent)
+{
+    return Qt::FramelessWindowHint | (parent ? Qt::Popup : Qt::Tool | Qt::WindowStaysOnTopHint);
+}
+
+QPainterPath roundedOutline(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, kRadius, kRadius);
+    return path;
+}
+
+/// The right end of the edge that a panel has taken, or else of the top edge.
+QRect trayCorner(const QScreen& screen)
+{
+    const QRect area = screen.availableGeometry();
+    const bool isPanelBelow =
+        area.top() == screen.geometry().top() && area.bottom() < screen.geometry().bottom();
+    return {isPanelBelow ? area.bottomRight() : area.topRight(), QSize(1, 1)};
+}
+
+} // namespace
+
+/// Lies over the content, so that the corners are round whatever the content paints there.
+class Popover::Rim : public QWidget {
+public:
+    explicit Rim(QWidget* popover)
+        : QWidget(popover)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void fit()
+    {
+        setGeometry(parentWidget()->rect());
+        raise();
+        // Without a compositor nothing shines through a window, and its corners have to be cut off.
+        m_isTranslucent = X11::supportsTranslucency();
+        parentWidget()->setMask(m_isTranslucent ? QRegion() : cutShape());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath beyondBorder = roundedOutline(rect().adjusted(1, 1, -1, -1));
+        beyondBorder.addRect(rect());
+        painter.fillPath(beyondBorder, kBorder);
+        if (m_isTranslucent) {
+            QPainterPath corners = roundedOutline(rect());
+            corners.addRect(rect());
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillPath(corners, Qt::black);
+        }
+    }
+
+private:
+    QRegion cutShape() const
+    {
+        QRegion shape(rect().adjusted(0, kRadius, 0, -kRadius));
+        for (int row = 0; row < kRadius; ++row) {
+            const int inset =
+                qRound(kRadius - std::sqrt(std::pow(kRadius, 2) - std::pow(kRadius - row - 0.5, 2)));
+            shape += rect().adjusted(inset, row, -inset, -row);
+        }
+        return shape;
+    }
+
+    bool m_isTranslucent = false;
+};
+
+Popover::Popover(ContentFactory makeContent, QWidget* parent)
+    : QWidget(parent, flagsFor(parent))
+    , m_makeContent(std::move(makeContent))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoMouseReplay);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Popover::showAt(const QRect& anchor)
+{
+    if (!m_content)
+        build();
+    m_anchor = anchor;
+    ensurePolished();
+    layout()->activate();
+    place();
+    show();
+    if (!parentWidget())
+        X11::activate(*this);
+}
+
+void Popover::showAt(const QWidget* anchor)
+{
+    showAt(QRect(anchor->mapToGlobal(QPoint()), anchor->size()));
+}
+
+void Popover::toggleAt(const QRect& anchor)
+{
+    const bool isDismissingClick =
+        !std::exchange(m_dismissingClickEnd, {}).hasExpired()
+        && (QCursor::pos() - m_dismissingClick).manhattanLength() < QApplication::startDragDistance();
+    if (isVisible())
+        close();
+    else if (!isDismissingClick)
+        showAt(anchor);
+}
+
+bool Popover::event(QEvent* event)
+{
+    const bool isHandled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!event->spontaneous())
+            didOpen();
+        break;
+    case QEvent::Hide:
+        if (event->spontaneous()) // The user has gone to another workspace.
+            close();
+        else
+            didClose();
+        break;
+    case QEvent::Resize:
+        if (isVisible())
+            place();
+        break;
+    case QEvent::WindowDeactivate:
+        if (!parentWidget() && !QApplication::activePopupWidget())
+            dismiss();
+        break;
+    default: break;
+    }
+    return isHandled;
+}
+
+void Popover::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Popover::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), palette().window());
+}
+
+void Popover::build()
+{
+    setPalette(lightPalette());
+    m_content = m_makeContent();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_content);
+    m_rim = new Rim(this);
+}
+
+void Popover::place()
+{
+    const QScreen* screen = m_anchor.isNull() ? nullptr : QGuiApplication::screenAt(m_anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect anchor = m_anchor.isNull() ? trayCorner(*screen) : m_anchor;
+    const QRect area = screen->availableGeometry().adjusted(kGap, kGap, -kGap, -kGap);
+
+    const int below = anchor.bottom() + 1 + kGap;
+    const int above = anchor.top() - kGap - height();
+    const bool goesAbove = below + height() > area.bottom() + 1 && above >= area.top();
+    // On a screen that is too small, the top left is what stays in view.
+    move(std::max(area.left(), std::min(anchor.center().x() - width() / 2, area.right() + 1 - width())),
+         std::max(area.top(), std::min(goesAbove ? above : below, area.bottom() + 1 - height())));
+    m_rim->fit();
+}
+
+void Popover::didOpen()
+{
+    // The window itself has the focus, so that no control looks chosen before the user presses Tab.
+    if (!focusWidget())
+        setFocus();
+    if (parentWidget())
+        return;
+    X11::setShownInTaskBar(*this, false);
+    // A click on a panel or on the bare desktop does not move the focus.
+    m_clickMonitor = X11::monitorClicks([this] {
+        if (!isUnderCursor())
+            dismiss();
+    });
+}
+
+void Popover::didClose()
+{
+    m_clickMonitor.reset();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->windowType() == Qt::Popup)
+            child->close();
+    }
+    closed.send();
+}
+
+void Popover::dismiss()
+{
+    if (!isVisible())
+        return;
+    m_dismissingClick = QCursor::pos();
+    m_dismissingClickEnd.setRemainingTime(kLongestClick);
+    close();
+}
+
+bool Popover::isUnderCursor() const
+{
+    const QPoint cursor = QCursor::pos();
+    const QWidget* popup = QApplication::activePopupWidget();
+    return geometry().contains(cursor) || (popup && popup->geometry().contains(cursor));
+}
+
+} // namespace vantorel

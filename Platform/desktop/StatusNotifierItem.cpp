@@ -1,0 +1,85 @@
+#include "Platform/desktop/StatusNotifierItem.h"
+
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QtEndian>
+
+namespace vantorel {
+namespace {
+
+BusObject watcher()
+{
+    return {"org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"};
+}
+
+} // namespace
+
+StatusNotifierItem::StatusNotifierItem()
+{
+    qDBusRegisterMetaType<IconPixmap>();
+    qDBusRegisterMetaType<QList<IconPixmap>>();
+    qDBusRegisterMetaType<ItemToolTip>();
+    QDBusConnection::sessionBus().registerObject("/StatusNotifierItem", this,
+                                                 QDBusConnection::ExportScriptableContents);
+}
+
+void StatusNotifierItem::start()
+{
+    const auto* owner = new QDBusServiceWatcher(watcher().service, QDBusConnection::sessionBus(),
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_isRegistered = false;
+        hostsChanged();
+    });
+    watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostsChanged()));
+    watcher().connect("StatusNotifierHostUnregistered", this, SLOT(hostsChanged()));
+    hostsChanged();
+}
+
+void StatusNotifierItem::setIcon(const QIcon& icon)
+{
+    m_icon = icon;
+    Q_EMIT NewIcon();
+}
+
+void StatusNotifierItem::setToolTip(const QString& text)
+{
+    m_toolTip = text;
+    Q_EMIT NewToolTip();
+}
+
+void StatusNotifierItem::hostsChanged()
+{
+    m_search.cancelAll();
+    m_search.launch(findHost());
+}
+
+Task<> StatusNotifierItem::findHost()
+{
+    try {
+        if (!std::exchange(m_isRegistered, true))
+            co_await watcher().call("RegisterStatusNotifierItem",
+                                    {QDBusConnection::sessionBus().baseService()});
+        hosted.send((co_await watcher().property("IsStatusNotifierHostRegistered")).toBool());
+    } catch (const BusError& error) {
+        // A panel that is merely slow will still find our request, and show the item.
+        m_isRegistered = false;
+        hosted.send(error.type == QDBusError::Timeout);
+    }
+}
+
+QList<IconPixmap> StatusNotifierItem::pixmaps() const
+{
+    QList<IconPixmap> pixmaps;
+    for (const int side : {16, 22, 24, 32, 48}) {
+        const QImage image = m_icon.pixmap({side, side}, 1.0).toImage().convertedTo(QImage::Format_ARGB32);
+        if (image.isNull())
+            continue;
+        QByteArray argb(image.sizeInBytes(), '\0');
+        qToBigEndian<QRgb>(image.constBits(), image.width() * image.height(), argb.data());
+        pixmaps.append({image.width(), image.height(), argb});
+    }
+    return pixmaps;
+}
+
+} // namespace vantorel

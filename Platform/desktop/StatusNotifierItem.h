@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Platform/desktop/StatusMenu.h"
+#include "Platform/system/Folders.h"
+#include "Platform/system/Subject.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace vantorel {
+
+struct IconPixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray argb;
+    BUS_FIELDS(width, height, argb)
+};
+
+struct ItemToolTip {
+    QString iconName;
+    QList<IconPixmap> icon;
+    QString title;
+    QString description;
+    BUS_FIELDS(iconName, icon, title, description)
+};
+
+/// The status item as an object on the bus. The properties, scriptable slots and signals are the protocol's.
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category CONSTANT)
+    Q_PROPERTY(QString Id READ id CONSTANT)
+    Q_PROPERTY(QString Title READ title CONSTANT)
+    Q_PROPERTY(QString Status READ status CONSTANT)
+    Q_PROPERTY(QString IconName READ iconName CONSTANT)
+    Q_PROPERTY(QList<vantorel::IconPixmap> IconPixmap READ pixmaps NOTIFY NewIcon)
+    Q_PROPERTY(vantorel::ItemToolTip ToolTip READ toolTip NOTIFY NewToolTip)
+    Q_PROPERTY(bool ItemIsMenu READ isMenu CONSTANT)
+    Q_PROPERTY(QDBusObjectPath Menu READ menuPath CONSTANT)
+public:
+    StatusNotifierItem();
+
+    /// Registers with the panel, now and whenever one starts or ends. `hosted` tells the outcome each time.
+    void start();
+
+    void setIcon(const QIcon& icon);
+    void setToolTip(const QString& text);
+
+    StatusMenu menu;
+    Subject<bool> hosted;
+    Subject<Qt::MouseButton> clicked;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Activate(int, int) { clicked.send(Qt::LeftButton); }
+    Q_SCRIPTABLE void ContextMenu(int, int) { clicked.send(Qt::RightButton); }
+
+Q_SIGNALS:
+    Q_SCRIPTABLE void NewIcon();
+    Q_SCRIPTABLE void NewToolTip();
+
+private Q_SLOTS:
+    void hostsChanged();
+
+private:
+    static QString category() { return "ApplicationStatus"; }
+    static QString id() { return Folders::instanceName(); }
+    static QString title() { return QGuiApplication::applicationDisplayName(); }
+    static QString status() { return "Active"; }
+    static QString iconName() { return {}; }
+    static bool isMenu() { return false; }
+    static QDBusObjectPath menuPath() { return QDBusObjectPath(StatusMenu::kPath); }
+    QList<IconPixmap> pixmaps() const;
+    ItemToolTip toolTip() const { return {.title = m_toolTip}; }
+
+    Task<> findHost();
+
+    QIcon m_icon;
+    QString m_toolTip;
+    bool m_isRegistered = false;
+    TaskScope m_search;
+};
+
+} // namespace vantorel

@@ -1,0 +1,114 @@
+#include "Platform/desktop/Window.h"
+
+#include "Platform/desktop/LightPalette.h"
+#include "Platform/desktop/X11.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vantorel {
+namespace {
+
+bool isShownInTaskBar = true;
+
+Qt::WindowFlags flagsFor(const WindowOptions& options)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, options.isClosable);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, options.isMinimizable);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, options.isResizable);
+    return flags;
+}
+
+QRect areaUnderCursor()
+{
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+} // namespace
+
+Window::Window(const WindowOptions& options, QWidget* content)
+    : QWidget(nullptr, flagsFor(options))
+    , m_options(options)
+    , m_content(content)
+{
+    setWindowTitle(options.title);
+    setPalette(lightPalette());
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(content);
+    if (!options.isResizable)
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+void Window::setShownInTaskBar(bool isShown)
+{
+    isShownInTaskBar = isShown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && dynamic_cast<Window*>(widget))
+            X11::setShownInTaskBar(*widget, isShown);
+    }
+}
+
+void Window::setVisible(bool isVisible)
+{
+    if (isVisible && !testAttribute(Qt::WA_Moved)) {
+        ensurePolished();
+        fitContent();
+        const QRect area = areaUnderCursor();
+        const QSize margin = ((area.size() - size()) / 2).expandedTo({0, 0});
+        move(area.x() + margin.width(), area.y() + margin.height());
+    }
+    QWidget::setVisible(isVisible);
+}
+
+void Window::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    X11::activate(*this);
+}
+
+bool Window::event(QEvent* event)
+{
+    const bool isShowing = event->type() == QEvent::Show && !event->spontaneous();
+    if (isShowing)
+        X11::setShownInTaskBar(*this, isShownInTaskBar);
+    if ((isShowing || event->type() == QEvent::LayoutRequest) && !m_options.isResizable)
+        fitContent();
+    return QWidget::event(event);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous() && !m_options.isClosable)
+        event->ignore();
+    else
+        closed.send();
+}
+
+QSize Window::fittingSize() const
+{
+    const QSize wanted = m_options.size.isValid() ? m_options.size : layout()->sizeHint();
+    QSize size = wanted.expandedTo(layout()->minimumSize()).boundedTo(m_content->maximumSize());
+    if (layout()->hasHeightForWidth()) {
+        size.setHeight(m_options.size.isValid()
+                           ? std::max(size.height(), layout()->minimumHeightForWidth(size.width()))
+                           : layout()->heightForWidth(size.width()));
+    }
+    return size.boundedTo(m_content->maximumSize());
+}
+
+void Window::fitContent()
+{
+    if (m_options.isResizable)
+        resize(fittingSize());
+    else
+        setFixedSize(fittingSize());
+}
+
+} // namespace vantorel

@@ -1,0 +1,149 @@
+#include "Platform/desktop/X11.h"
+
+#include "Platform/system/Scheduler.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+namespace vantorel::X11 {
+namespace {
+
+constexpr uint32_t kOnBehalfOfUser = 2;
+
+xcb_connection_t* connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class Reply>
+auto owned(Reply* reply)
+{
+    return std::unique_ptr<Reply, decltype(&std::free)>(reply, &std::free);
+}
+
+xcb_window_t root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+xcb_atom_t atom(QByteArrayView name)
+{
+    const auto request = xcb_intern_atom(connection(), false, name.size(), name.data());
+    const auto reply = owned(xcb_intern_atom_reply(connection(), request, nullptr));
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+void askWindowManager(QWidget& window, xcb_atom_t request, const xcb_client_message_data_t& data)
+{
+    const xcb_client_message_event_t event{.response_type = XCB_CLIENT_MESSAGE,
+                                           .format = 32,
+                                           .window = static_cast<xcb_window_t>(window.winId()),
+                                           .type = request,
+                                           .data = data};
+    xcb_send_event(connection(), false, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection());
+}
+
+class ClickMonitor : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit ClickMonitor(std::function<void()> handler)
+        : m_handler(std::move(handler))
+    {
+        qGuiApp->installNativeEventFilter(this);
+        if (++count == 1)
+            select(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
+    }
+
+    ~ClickMonitor() override
+    {
+        if (--count == 0)
+            select(0);
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_input_raw_button_press_event_t*>(message);
+        const bool isPress = event->response_type == XCB_GE_GENERIC
+                             && event->extension == extension().major_opcode
+                             && event->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
+        if (isPress && event->detail <= XCB_BUTTON_INDEX_3) // The higher ones are the wheel.
+            post(this, m_handler);
+        return false;
+    }
+
+    static const xcb_query_extension_reply_t& extension()
+    {
+        return *xcb_get_extension_data(connection(), &xcb_input_id);
+    }
+
+private:
+    static void select(uint32_t events)
+    {
+        const struct {
+            xcb_input_event_mask_t head;
+            uint32_t events;
+        } mask{{.deviceid = XCB_INPUT_DEVICE_ALL_MASTER, .mask_len = 1}, events};
+        xcb_input_xi_select_events(connection(), root(), 1, &mask.head);
+        xcb_flush(connection());
+    }
+
+    static inline int count = 0;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+bool isInUse()
+{
+    return connection() != nullptr;
+}
+
+bool supportsTranslucency()
+{
+    if (!isInUse())
+        return true;
+    const auto request = xcb_get_selection_owner(connection(), atom("_NET_WM_CM_S0"));
+    const auto reply = owned(xcb_get_selection_owner_reply(connection(), request, nullptr));
+    return reply && reply->owner != XCB_NONE;
+}
+
+void activate(QWidget& window)
+{
+    window.raise();
+    window.activateWindow();
+    if (isInUse())
+        askWindowManager(window, atom("_NET_ACTIVE_WINDOW"), {.data32 = {kOnBehalfOfUser, XCB_CURRENT_TIME}});
+}
+
+void setShownInTaskBar(QWidget& window, bool isShown)
+{
+    if (!isInUse())
+        return;
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // The property is ours until the window is shown, and the window manager's from then on.
+    if (window.windowHandle()->isVisible())
+        askWindowManager(window, state, {.data32 = {!isShown, skip, XCB_ATOM_NONE, kOnBehalfOfUser}});
+    else
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            isShown ? 0 : 1, &skip);
+}
+
+std::unique_ptr<QObject> monitorClicks(std::function<void()> handler)
+{
+    if (!isInUse() || !ClickMonitor::extension().present)
+        return nullptr;
+    return std::make_unique<ClickMonitor>(std::move(handler));
+}
+
+} // namespace vantorel::X11

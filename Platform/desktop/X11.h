@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+/// What Qt does not offer on X11. On any other display these do what Qt can, or nothing.
+namespace vantorel::X11 {
+
+bool isInUse();
+
+/// Whether a window can be translucent: on X11 only while a compositor runs, elsewhere always.
+bool supportsTranslucency();
+
+/// Takes the focus even from another program. The click that asks for one of our windows goes to the panel,
+/// so the window manager would otherwise see a program that steals the focus unprovoked.
+void activate(QWidget& window);
+
+void setShownInTaskBar(QWidget& window, bool isShown);
+
+/// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no
+/// grab: the click reaches its window, and the screen can still be locked.
+std::unique_ptr<QObject> monitorClicks(std::function<void()> handler);
+
+} // namespace vantorel::X11
