@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/system/Scheduler.h"
+#include "Platform/web/UserScript.h"
+#include "toolkit/Clickable.h"
+
+#include <QJsonValue>
+#include <QUrl>
+
+namespace vantorel {
+
+class Label;
+class Spinner;
+class WebView;
+
+/// The callbacks are called from the event loop, so any of them may delete the view.
+struct CommonWebViewConfig {
+    /// Without an http or https address the view shows the bad-address error.
+    std::optional<QUrl> url;
+    QList<UserScript> scripts;
+    /// The page reaches `onMessage` through `window.webkit.messageHandlers.<name>.postMessage(body)`.
+    QString messageHandlerName;
+    std::function<void(const QJsonValue& body)> onMessage;
+    /// Hears of each link or script that asks for a new window; the view never opens one. The address is
+    /// http or https, or empty when the page named none.
+    std::function<void(const QUrl&)> onNewWindow;
+    /// Without `onNewWindow`, such a page is shown in place unless this is set.
+    bool blockNewWindowNavigations = false;
+    /// With one, the error text has a close button.
+    Action onErrorClose;
+    /// With one, the page has no scroll bars, and each check tells whether it is taller than 48.
+    std::function<void(bool hasScroll)> onScrollIndicatorChange;
+};
+
+/// A page of the service, signed in by the group's cookies, with a spinner while it loads and the error's
+/// text if it does not. Making one costs nothing: the web engine is loaded when the view is first shown.
+class CommonWebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommonWebView(CommonWebViewConfig config);
+    ~CommonWebView() override;
+
+    /// Empty unless an error is shown.
+    QString errorText() const;
+    bool isLoading() const;
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    CommonWebViewConfig m_config;
+};
+
+} // namespace vantorel

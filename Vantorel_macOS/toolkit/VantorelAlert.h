@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/system/Task.h"
+#include "toolkit/Clickable.h"
+
+#include <optional>
+
+namespace vantorel {
+
+/// The application's modal alert. The first button is the default one, at the right; with none given there
+/// is an OK button. Escape and the close box choose the button titled Cancel, or else none.
+class VantorelAlert {
+public:
+    enum class Style { warning, informational, critical };
+
+    struct ButtonItem {
+        QString title;
+        Action action;
+    };
+
+    /// Returns at once. The chosen button's action runs after the alert has gone. The title may be empty.
+    static void show(const QString& title, const QString& message, Style style = Style::warning,
+                     const QList<ButtonItem>& buttons = {});
+
+    /// Answers the index of the chosen button, if one was chosen. Cancelling the task closes the alert.
+    static Task<std::optional<int>> ask(QString title, QString message, Style style = Style::warning,
+                                        QStringList buttons = {});
+};
+
+} // namespace vantorel
