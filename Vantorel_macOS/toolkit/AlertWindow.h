@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 
 namespace vantorel {
@@ -15,10 +16,19 @@ public:
     void present();
 
 protected:
+    static constexpr int margin = 24;
+
     AlertWindow();
 
-    /// A message that wraps, and scrolls if it would outgrow the screen.
-    static QWidget* messageView(const QString& message, int width);
+    /// An icon over a title and a message, which scroll if they would outgrow the screen.
+    QLayout* header(const QString& icon, const QString& title, const QString& message);
+    /// It has the focus at first, and Enter clicks it unless another button has the focus.
+    void setDefaultButton(QAbstractButton* button);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QAbstractButton* m_defaultButton = nullptr;
 };
 
 } // namespace vantorel

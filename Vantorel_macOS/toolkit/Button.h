@@ -35,6 +35,7 @@ public:
 
     void setButtonStyle(const ButtonStyle& style);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paint(QPainter& painter) override;
@@ -60,7 +61,7 @@ public:
     ThrottledButton(Duration delay, const QString& title, const ButtonStyle& style, Action action);
 
 private:
-    std::optional<Duration> m_acceptedAt;
+    Timer m_throttle;
 };
 
 } // namespace vantorel

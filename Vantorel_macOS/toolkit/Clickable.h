@@ -22,9 +22,12 @@ public:
 protected:
     /// The painter is antialiased.
     virtual void paint(QPainter& painter) = 0;
+    virtual QRect focusRect() const { return rect(); }
+    void hideFocusRing();
     void setFocusRadius(int radius) { m_focusRadius = radius; }
 
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -17,11 +17,11 @@ inline QColor withOpacity(QColor color, float opacity)
 }
 
 inline constexpr QColor clear{0, 0, 0, 0};
+inline constexpr double disabledOpacity = 0.4;
 
 // Accents
 inline constexpr QColor primaryBlue700 = rgb(0x2563EB);
 inline constexpr QColor primaryBlue100 = rgb(0xEBF1FE);
-inline constexpr QColor primaryColor = primaryBlue700;
 inline constexpr QColor buttonHoverBlueColor = rgb(0x1C4FC7);
 inline constexpr QColor primaryRed = rgb(0xD42C20);
 
@@ -44,6 +44,8 @@ inline constexpr QColor buttonBorderColor = gray300;
 // Grounds
 inline constexpr QColor primaryWhite = rgb(0xFFFFFF);
 inline constexpr QColor primaryGray100 = rgb(0xF5F6F9);
+/// The ground of a window.
+inline constexpr QColor primaryColor = primaryWhite;
 inline constexpr QColor backgroundColor = primaryWhite;
 inline constexpr QColor bottomBarBgColor = primaryGray100;
 inline constexpr QColor buttonHoverBgColor = rgb(0xF1F3F7);

@@ -17,7 +17,7 @@ struct CommonPopupConfig {
     std::optional<AttributedString> attributedMessage;
     int width = 380;
     int cornerRadius = 0;
-    /// While the card is shown, the application's other windows take no input.
+    /// A window that appears with the card in it is modal for the application until it closes.
     bool onModal = false;
     bool showIcon = false;
     QString iconName = "exclamationmark";
@@ -42,13 +42,13 @@ public:
     /// Shows it as a sheet of `host` until a button is chosen.
     Overlay* showOver(QWidget* host);
 
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void finish(Action action);
-    void setWindowModal(bool isModal);
+    void finish(const Action& action);
 
     Action m_onClose;
     bool m_isModal;

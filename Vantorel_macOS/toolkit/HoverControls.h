@@ -32,6 +32,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    /// `action` is a copy, because it may delete this view.
+    void press(QMouseEvent* event, Action action);
+
     Handlers m_handlers;
     std::optional<quint64> m_doubleClickedAt;
 };

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <map>
+
 namespace vantorel {
 
 /// Plain text. By default one line, which is shortened when the layout has no room for it and then has the
@@ -17,7 +19,7 @@ public:
     explicit Label(const QString& text = {}, const TextStyle& style = {}, const TextFlow& flow = {});
     explicit Label(const AttributedString& text, const TextFlow& flow = {});
 
-    /// `setText` goes back to the label's own style.
+    /// `setText` with another text goes back to the label's own style.
     void setAttributedText(const AttributedString& text);
     void setTextStyle(const TextStyle& style);
     bool isElided() const;
@@ -31,11 +33,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    TextBlock block(int width) const;
+    const TextBlock& block(int width) const;
+    void invalidate();
 
     TextStyle m_style;
     TextFlow m_flow;
     AttributedString m_attributed;
+
+    // Layouts ask for the same few widths again and again.
+    mutable QString m_laidOutText;
+    mutable std::map<int, TextBlock> m_blocks;
 };
 
 /// A label that wraps over as many lines as it needs.

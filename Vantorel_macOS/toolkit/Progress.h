@@ -19,6 +19,8 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void scheduleFrame();
+
     Duration m_interval;
     Timer m_timer;
 };

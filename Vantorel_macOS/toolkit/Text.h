@@ -26,17 +26,19 @@ public:
     QSize size() const { return m_size; }
     bool isElided() const { return m_isElided; }
     /// What is drawn, with its ellipsis.
-    QString shownText() const { return m_layout.text(); }
+    QStringList lines() const;
 
     /// Draws it aligned in `rect`, and nowhere else.
     void draw(QPainter& painter, const QRect& rect) const;
 
 private:
     void layOut(const AttributedString& text, int width);
+    void shorten(const AttributedString& text, int width);
 
     TextFlow m_flow;
     QTextLayout m_layout;
     QSize m_size;
+    bool m_overflows = false;
     bool m_isElided = false;
 };
 

@@ -32,6 +32,14 @@ struct AttributedString {
 
     QList<Run> runs;
 
+    AttributedString() = default;
+    AttributedString(QList<Run> stretches)
+        : runs(std::move(stretches))
+    {}
+    AttributedString(const QString& text, const TextStyle& style)
+        : runs{{text, style}}
+    {}
+
     static AttributedString styled(const QString& text, const QFont& font, const QColor& color,
                                    bool emphasized = false);
 

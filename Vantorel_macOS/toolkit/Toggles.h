@@ -22,7 +22,7 @@ protected:
     MarkedToggle(const QString& label, bool isOn, QString onImage, QString offImage);
 
     void paint(QPainter& painter) override;
-    bool hitButton(const QPoint& position) const override;
+    QRect focusRect() const override;
 
 private:
     TextBlock label(int width) const;

@@ -20,6 +20,7 @@ protected:
 
 private:
     QString m_content;
+    int m_maxWidth = 0;
 };
 
 } // namespace vantorel

@@ -1,0 +1,77 @@
+#include "toolkit/AlertWindow.h"
+
+#include "Common/Localization.h"
+#include "toolkit/Images.h"
+#include "toolkit/Label.h"
+#include "toolkit/Layout.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace vantorel {
+namespace {
+
+QRect screenArea()
+{
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+} // namespace
+
+AlertWindow::AlertWindow()
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(localized("IDS_DRIVE_NAME_KX"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+}
+
+QLayout* AlertWindow::header(const QString& icon, const QString& title, const QString& message)
+{
+    setAccessibleName(title);
+    setAccessibleDescription(message);
+    const TextStyle messageStyle{.color = title.isEmpty() ? Colors::primaryGray900 : Colors::primaryGray700};
+    QWidget* texts = group(column(
+        {.spacing = 8},
+        {
+            title.isEmpty() ? nullptr : paragraph(title, TextStyle::Heading()),
+            message.isEmpty() ? nullptr : new Label(message, messageStyle, {.maxLines = 0, .lineSpacing = 3}),
+        }));
+    const int tallest = screenArea().height() / 2;
+    if (texts->heightForWidth(standardWidth - 2 * margin) > tallest) {
+        texts = scrolling(texts);
+        texts->setFixedHeight(tallest);
+    }
+    return column({.spacing = 16}, {new ImageView(icon, 36), texts});
+}
+
+void AlertWindow::setDefaultButton(QAbstractButton* button)
+{
+    m_defaultButton = button;
+    button->setFocus();
+}
+
+void AlertWindow::present()
+{
+    const int height = hasHeightForWidth() ? heightForWidth(standardWidth) : sizeHint().height();
+    setFixedSize(standardWidth, height);
+    move(screenArea().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void AlertWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        m_defaultButton->click();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+} // namespace vantorel

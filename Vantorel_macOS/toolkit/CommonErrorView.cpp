@@ -1,0 +1,40 @@
+#include "toolkit/CommonErrorView.h"
+
+#include "toolkit/Button.h"
+
+namespace vantorel {
+
+CommonErrorView::CommonErrorView(const ErrorViewModel& viewModel)
+    : Panel({.fill = Colors::primaryWhite})
+    , m_subtitle(new Label({}, {.color = Colors::primaryGray700},
+                           {.maxLines = 12, .alignment = Qt::AlignCenter, .lineSpacing = 4}))
+{
+    ButtonStyle mainStyle = ButtonStyle::secondary();
+    mainStyle.padding = sides(32, 12);
+    auto* mainButton =
+        new ThrottledButton(1500ms, viewModel.mainButtonTitle, mainStyle, viewModel.mainButtonAction);
+    auto* bottomLink = new Button(viewModel.bottomButtonTitle,
+                                  ButtonStyle::link({.color = Colors::primaryBlue700}, "arrow.left"),
+                                  viewModel.bottomButtonAction);
+
+    setFixedSize(windowSize);
+    setLayout(column(
+        {.spacing = 16, .margins = {24, 0, 24, 40}},
+        {
+            stretch(),
+            new Label(viewModel.title, TextStyle::Heading(), {.maxLines = 3, .alignment = Qt::AlignCenter}),
+            m_subtitle,
+            space(24),
+            aligned(mainButton, Qt::AlignHCenter),
+            stretch(),
+            aligned(bottomLink, Qt::AlignHCenter),
+        }));
+    setSubtitle(viewModel.subtitle);
+}
+
+void CommonErrorView::setSubtitle(const QStringList& subtitle)
+{
+    m_subtitle->setText(subtitle.join('\n'));
+}
+
+} // namespace vantorel

@@ -1,0 +1,50 @@
+#include "toolkit/DriveAlert.h"
+
+#include "toolkit/Button.h"
+#include "toolkit/Label.h"
+
+namespace vantorel {
+
+DriveAlert::DriveAlert(const QString& info, const QString& desc, const QString& confirm,
+                       const QString& cancel, Action confirmClosure, Action cancelClosure)
+    : Panel({.fill = Colors::primaryWhite, .radius = 24})
+{
+    Clickable* cancelButton = cancel.isEmpty() ? nullptr : button(cancel, false, std::move(cancelClosure));
+    Clickable* confirmButton = button(confirm, true, std::move(confirmClosure));
+    m_escapeButton = cancelButton ? cancelButton : confirmButton;
+
+    setAccessibleName(info);
+    setAccessibleDescription(desc);
+    setFixedWidth(380);
+    setLayout(
+        column({.spacing = 24, .margins = all(24)},
+               {
+                   column({.spacing = 8},
+                          {
+                              paragraph(info, TextStyle::Heading()),
+                              desc.isEmpty() ? nullptr : paragraph(desc, {.color = Colors::primaryGray800}),
+                          }),
+                   row({.spacing = 8}, {stretch(), cancelButton, confirmButton}),
+               }));
+}
+
+Overlay* DriveAlert::showOver(QWidget* host)
+{
+    m_overlay = new Overlay(host, this, [this] { m_escapeButton->click(); });
+    return m_overlay;
+}
+
+Clickable* DriveAlert::button(const QString& title, bool isPrimary, Action closure)
+{
+    ButtonStyle style = isPrimary ? ButtonStyle::primary() : ButtonStyle::secondary();
+    style.padding = sides(12);
+    style.minimumSize = {100, 40};
+    return new Button(title, style, [this, closure = std::move(closure)] {
+        if (m_overlay)
+            m_overlay->dismiss();
+        if (closure)
+            closure();
+    });
+}
+
+} // namespace vantorel

@@ -1,0 +1,108 @@
+#include "toolkit/Toggles.h"
+
+#include "toolkit/Images.h"
+#include "toolkit/Layout.h"
+
+#include <QPainter>
+
+namespace vantorel {
+namespace {
+
+constexpr int kMarkSide = 16;
+constexpr int kLabelStart = kMarkSide + 8;
+
+} // namespace
+
+MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QString offImage)
+    : Clickable(label)
+    , m_onImage(std::move(onImage))
+    , m_offImage(std::move(offImage))
+{
+    setCheckable(true);
+    setChecked(isOn);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MarkedToggle::setTextStyle(const TextStyle& style)
+{
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+TextBlock MarkedToggle::label(int width) const
+{
+    // The focus ring alone is hard to see around a mark that is blue itself.
+    return {{text(), hasKeyboardFocus(this) ? m_style.underlined() : m_style},
+            {.maxLines = 0},
+            width - kLabelStart};
+}
+
+QSize MarkedToggle::sizeHint() const
+{
+    const QSize size = label(QWIDGETSIZE_MAX).size();
+    return {text().isEmpty() ? kMarkSide : kLabelStart + size.width(), size.height()};
+}
+
+QSize MarkedToggle::minimumSizeHint() const
+{
+    return {kMarkSide, sizeHint().height()};
+}
+
+int MarkedToggle::heightForWidth(int width) const
+{
+    return label(width).size().height();
+}
+
+QRect MarkedToggle::focusRect() const
+{
+    // The mark stands level with the label's first line.
+    const int top = (height() - heightForWidth(width())) / 2;
+    return {0, top + (sizeHint().height() - kMarkSide) / 2, kMarkSide, kMarkSide};
+}
+
+void MarkedToggle::paint(QPainter& painter)
+{
+    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
+    label(width()).draw(painter, rect().adjusted(kLabelStart, 0, 0, 0));
+}
+
+CheckBox::CheckBox(const QString& label, bool isOn, ToggleAction onToggle)
+    : MarkedToggle(label, isOn, "ic_check", "ic_uncheck")
+{
+    if (onToggle)
+        connect(this, &QAbstractButton::clicked, this, std::move(onToggle));
+}
+
+RadioButton::RadioButton(const QString& label, bool isSelected, Action onSelect)
+    : MarkedToggle(label, isSelected, "icRadioCheck", "icRadio")
+{
+    setAutoExclusive(true);
+    setFocusRadius(kMarkSide / 2);
+    if (onSelect)
+        connect(this, &QAbstractButton::clicked, this, std::move(onSelect));
+}
+
+Switch::Switch(const QString& name, bool isOn, ToggleAction onToggle)
+    : Clickable(name)
+{
+    setCheckable(true);
+    setChecked(isOn);
+    setFixedSize(42, 24);
+    setFocusRadius(height() / 2);
+    if (onToggle)
+        connect(this, &QAbstractButton::clicked, this, std::move(onToggle));
+}
+
+void Switch::paint(QPainter& painter)
+{
+    const QColor on = isHovering() ? Colors::buttonHoverBlueColor : Colors::primaryBlue700;
+    Surface{.fill = isChecked() ? on : Colors::gray300, .radius = height() / 2}.draw(painter, rect());
+    const int knob = height() - 6;
+    Surface{.fill = Colors::primaryWhite, .radius = knob / 2}.draw(
+        painter, QRect(isChecked() ? width() - knob - 3 : 3, 3, knob, knob));
+}
+
+} // namespace vantorel
