@@ -1,0 +1,191 @@
+#include "Platform/mqtt/MqttConnection.h"
+
+#include "Platform/system/Error.h"
+#include "Sandbox/broker/Broker.h"
+#include "tests/support/Testing.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace vantorel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Recorder : MqttConnection::Delegate {
+    void didConnectAck(int code) override { acks.push_back(code); }
+    void didReceiveMessage(const QString& topic, const QByteArray& payload) override
+    {
+        messages.append(topic + '=' + payload);
+    }
+    void didSubscribeTopics(const QStringList& acknowledged, const QStringList&) override
+    {
+        topics += acknowledged;
+    }
+    void didDisconnect(const QString& reason) override { disconnects.append(reason); }
+
+    std::vector<int> acks;
+    QStringList messages;
+    QStringList topics;
+    QStringList disconnects;
+};
+
+struct MqttConnectionTest : testing::Test {
+    MqttConnectionTest()
+    {
+        broker.client().allow("ann", "secret");
+        broker.start();
+    }
+
+    QTemporaryDir folder;
+    sandbox::Certificates certificates = sandbox::certificatesIn(folder.filePath("tls"));
+    sandbox::Broker broker{folder.filePath("broker"), certificates};
+    MqttConnection::Options options{.host = "localhost",
+                                    .port = broker.port(),
+                                    .extraCa = certificates.authority,
+                                    .clientId = "desk",
+                                    .username = "ann",
+                                    .password = "secret"};
+    Recorder heard;
+};
+
+/// The processor time, in clock ticks, and the wake-ups of every thread but the main one.
+std::pair<int, int> workerActivity()
+{
+    std::pair<int, int> total;
+    for (const QString& id : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (id.toInt() == getpid())
+            continue;
+        const QByteArray times = test::readFile("/proc/self/task/" + id + "/stat");
+        const QByteArrayList fields = times.sliced(times.lastIndexOf(')') + 2).split(' ');
+        total.first += fields.value(11).toInt() + fields.value(12).toInt();
+        for (const QByteArray& line : test::readFile("/proc/self/task/" + id + "/status").split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches"))
+                total.second += line.split('\t').last().toInt();
+        }
+    }
+    return total;
+}
+
+/// Nothing can be waited for where the point is that nothing happens.
+void expectWorkersAsleep()
+{
+    const auto before = workerActivity();
+    std::ignore = test::waitFor([] { return false; }, 3500ms);
+    const auto after = workerActivity();
+    EXPECT_LE(after.first - before.first, 10);
+    EXPECT_LE(after.second - before.second, 2);
+}
+
+TEST_F(MqttConnectionTest, DeliversWhatIsSubscribedAndFitsThenTakesItsLeave)
+{
+    options.payloadLimit = 8;
+    std::optional<MqttConnection> connection(std::in_place, options, heard);
+    ASSERT_EVENTUALLY(connection->isConnected());
+
+    connection->subscribe({"a", "", "bad#filter", QString("nul") + QChar(0), "b"});
+    ASSERT_EVENTUALLY(heard.topics == QStringList{"a", "b"});
+    connection->unsubscribe({"b"});
+    ASSERT_EVENTUALLY(broker.subscriptions() == QStringList{"a"});
+
+    broker.client().publish("b", "unwanted");
+    broker.client().publish("a", "123456789");
+    broker.client().publish("a", "");
+    broker.client().publish("a", "12345678");
+    ASSERT_EVENTUALLY(heard.messages.size() >= 2);
+    EXPECT_THAT(heard.messages, ElementsAre("a=", "a=12345678"));
+
+    connection.reset();
+    ASSERT_EVENTUALLY(broker.log().contains("Client desk disconnected."));
+    test::settle();
+    EXPECT_THAT(heard.disconnects, IsEmpty());
+}
+
+TEST_F(MqttConnectionTest, SleepsWhileIdleAndReportsALostBroker)
+{
+    const MqttConnection connection(options, heard);
+    ASSERT_EVENTUALLY(connection.isConnected());
+    expectWorkersAsleep();
+
+    broker.kill();
+    ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+    EXPECT_FALSE(connection.isConnected());
+}
+
+TEST_F(MqttConnectionTest, TrustsTheSystemsAuthoritiesWithAndWithoutAnExtraOne)
+{
+    qputenv("SSL_CERT_FILE", certificates.authority.toUtf8());
+    for (const QString& extraCa : {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
+        options.extraCa = extraCa;
+        const MqttConnection connection(options, heard);
+        ASSERT_EVENTUALLY(connection.isConnected() || !heard.disconnects.isEmpty());
+        EXPECT_THAT(heard.disconnects, IsEmpty());
+    }
+}
+
+TEST_F(MqttConnectionTest, NeverShowsThePasswordToAnUnprovenBroker)
+{
+    const auto elsewhere = sandbox::certificatesIn(folder.filePath("other"), {"elsewhere.example"});
+    sandbox::Broker impostor(folder.filePath("impostor"), elsewhere);
+    impostor.client().allow("ann", "secret");
+    impostor.start();
+
+    const std::vector<std::tuple<const char*, int, QString>> cases{
+        {"no extra authority", broker.port(), {}},
+        {"another authority", broker.port(), elsewhere.authority},
+        {"another host's certificate", impostor.port(), elsewhere.authority},
+    };
+    for (const auto& [name, port, extraCa] : cases) {
+        SCOPED_TRACE(name);
+        Recorder recorder;
+        options.port = port;
+        options.extraCa = extraCa;
+        const MqttConnection connection(options, recorder);
+        ASSERT_EVENTUALLY(!recorder.disconnects.isEmpty() || !recorder.acks.empty());
+        EXPECT_THAT(recorder.acks, IsEmpty());
+    }
+    EXPECT_FALSE((broker.log() + impostor.log()).contains("ann"));
+}
+
+TEST_F(MqttConnectionTest, ReportsARefusedPasswordAndABrokerThatIsDown)
+{
+    options.password = "wrong";
+    const MqttConnection refused(options, heard);
+    ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+    EXPECT_THAT(heard.acks, ElementsAre(5));
+
+    broker.kill();
+    const MqttConnection unanswered(options, heard);
+    ASSERT_EVENTUALLY(heard.disconnects.size() == 2);
+
+    options.extraCa = folder.filePath("missing.pem");
+    EXPECT_THROW(MqttConnection(options, heard), Error);
+}
+
+TEST_F(MqttConnectionTest, ASilentBrokerIsLeftAtOnceOrGivenUpAfterTheKeepAlive)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    options.port = silent.serverPort();
+
+    std::optional<MqttConnection> connection(std::in_place, options, heard);
+    ASSERT_EVENTUALLY(silent.hasPendingConnections());
+    QTcpSocket* const peer = silent.nextPendingConnection();
+    ASSERT_EVENTUALLY(peer->bytesAvailable() > 0);
+    connection.reset();
+    ASSERT_EVENTUALLY(peer->state() == QAbstractSocket::UnconnectedState);
+
+    options.keepAlive = 5s;
+    connection.emplace(options, heard);
+    ASSERT_EVENTUALLY(silent.hasPendingConnections());
+    QTcpSocket* const second = silent.nextPendingConnection();
+    ASSERT_EVENTUALLY(second->bytesAvailable() > 0);
+    expectWorkersAsleep();
+    ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+}
+
+} // namespace
+} // namespace vantorel
