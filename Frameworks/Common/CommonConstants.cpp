@@ -19,4 +19,14 @@ QString Onboarding::key(const QString& user)
     return "onboarding." + user;
 }
 
+QString Mottick::motticksHost()
+{
+    return Phase::prefix("alpha-", "stage-") + Deployment::current().statistics;
+}
+
 } // namespace vantorel::CommonConstants
+
+QString vantorel::PemmickAPI::baseURL(const QString& phasePrefix)
+{
+    return "https://" + phasePrefix + Deployment::current().notice;
+}

@@ -48,5 +48,39 @@ inline constexpr auto deleteFile = "noti_delete_file";
 inline constexpr auto deleteFolder = "noti_delete_folder";
 } // namespace Noti
 
+/// The headers of a click-statistics request.
+namespace Mottick {
+inline constexpr auto motticksREF = "client://vantorel.desktop";
+QString motticksHost();
+} // namespace Mottick
+
+namespace InvalidValue {
+inline constexpr auto invalidString = "<invalid>";
+}
+
+namespace FileStatus {
+inline constexpr auto virus = "VIRUS";
+}
+
+/// The folders that gather drives, and that the service does not know.
+namespace LocalId {
+inline constexpr auto messageRoomFolderRoot = "messageRoomFolderRoot";
+inline constexpr auto collaborativeDrivesRoot = "collaborativeDrivesRoot";
+} // namespace LocalId
+
+/// What the user may do with an item in the file manager.
+namespace FileProvider {
+enum Capability : unsigned { reading = 1, writing = 2, reparenting = 4, renaming = 8, deleting = 16 };
+inline constexpr unsigned fileCapabilities = reading | writing | reparenting | renaming | deleting;
+/// The root of a drive stays where it is, under the name that it has.
+inline constexpr unsigned folderCapabilities = reading | writing;
+} // namespace FileProvider
+
 } // namespace CommonConstants
+
+namespace PemmickAPI {
+/// The address of the notice host, without a closing slash.
+QString baseURL(const QString& phasePrefix);
+} // namespace PemmickAPI
+
 } // namespace vantorel

@@ -237,6 +237,29 @@ struct OpenEnumCoder {
     static QJsonValue encode(Enum value) { return rawValue(value); }
 };
 
+/// The `Coder` of an enumeration that travels as its number. Only the given cases decode.
+template <auto first, auto... others>
+struct IntegerEnumCoder {
+    using Enum = decltype(first);
+    static std::optional<Enum> fromNumber(qint64 number)
+    {
+        for (const Enum value : {first, others...}) {
+            if (static_cast<qint64>(value) == number)
+                return value;
+        }
+        return std::nullopt;
+    }
+    static Enum decode(const QJsonValue& json, const CodingPath& path)
+    {
+        const qint64 number = Coder<qint64>::decode(json, path);
+        if (const auto value = fromNumber(number))
+            return *value;
+        throw DecodingError(DecodingError::Kind::dataCorrupted, path,
+                            "Unknown value " + QString::number(number));
+    }
+    static QJsonValue encode(Enum value) { return static_cast<qint64>(value); }
+};
+
 template <class T>
 struct Coder<std::optional<T>> {
     static std::optional<T> decode(const QJsonValue& json, const CodingPath& path)
@@ -288,8 +311,11 @@ struct Coder<QMap<QString, T>> {
     static QJsonValue encode(const QMap<QString, T>& map)
     {
         QJsonObject object;
-        for (const auto& [key, value] : map.asKeyValueRange())
-            object.insert(key, Coder<T>::encode(value));
+        for (const auto& [key, value] : map.asKeyValueRange()) {
+            // Unlike a record's field, an entry without a value is still an entry.
+            const QJsonValue json = Coder<T>::encode(value);
+            object.insert(key, json.isUndefined() ? QJsonValue() : json);
+        }
         return object;
     }
 };

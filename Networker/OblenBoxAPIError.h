@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Common/Item.h"
+#include "Platform/system/Subject.h"
+
+namespace vantorel {
+
+/// Why the service refused a call. `describe` gives its case for the log, `errorDescription` a sentence
+/// for the user.
+class OblenBoxAPIError : public Error {
+public:
+    enum class Kind {
+        accessDenied,
+        resourceAlreadyExist,
+        overMaxFileSize,
+        ipRestrict,
+        undefined,
+        http,
+        internalServerError,
+        invalidParameter,
+        serviceUnavailable,
+        operationNotSupported,
+        notFound,
+        duplicateName,
+        exceedCapacity,
+        overTotalPathLength,
+        invalidResourceName,
+        resourceHasVirus,
+        unsupportedMediaTypeDowload,
+        unsupportedMediaTypeUpload,
+        lockedFile,
+        alreadyLockedFile,
+        pathConflict,
+        forbidden,
+        urlLinkInaccessibleOrDeleted,
+        badRequest,
+        writePermissionNeeded,
+        unauthorized,
+    };
+
+    /// From the "code" and "description" of an error body.
+    OblenBoxAPIError(const QString& code, const std::optional<QString>& description);
+
+    /// For the cases that carry nothing.
+    explicit OblenBoxAPIError(Kind failure);
+
+    static OblenBoxAPIError accessDenied(bool aclDenied);
+    static OblenBoxAPIError resourceAlreadyExist(std::optional<Item> existing);
+    static OblenBoxAPIError overMaxFileSize(const QString& limit);
+    static OblenBoxAPIError ipRestrict(const QString& address);
+    /// `cause` is for the log alone.
+    static OblenBoxAPIError undefined(const QString& code, const QString& cause = {});
+    static OblenBoxAPIError http(int statusCode, Item item);
+
+    QString errorDescription() const;
+    QString debugDescription() const { return errorDescription(); }
+
+    bool isDuplicatedNameError() const;
+    std::optional<Item> duplicatedItem() const;
+
+    bool operator==(const OblenBoxAPIError& other) const;
+
+    Kind kind;
+    /// The size limit of `overMaxFileSize`, the address of `ipRestrict`, the code of `undefined`.
+    QString detail;
+    /// Of `accessDenied`.
+    bool aclDenied = false;
+    /// Of `http`.
+    int statusCode = 0;
+    /// Of `http` and `resourceAlreadyExist`.
+    std::optional<Item> item;
+
+private:
+    OblenBoxAPIError(Kind failure, const QString& text, const QString& cause = {});
+    static OblenBoxAPIError fromCode(const QString& code, const std::optional<QString>& description);
+};
+
+/// Sent for each answer that maps to `ipRestrict`, before its caller gets the failure.
+Subject<OblenBoxAPIError>& networkErrorIPRestricted();
+
+} // namespace vantorel
