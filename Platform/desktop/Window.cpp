@@ -105,10 +105,17 @@ QSize Window::fittingSize() const
 
 void Window::fitContent()
 {
+    const int earlierHeight = height();
     if (m_options.isResizable)
         resize(fittingSize());
     else
         setFixedSize(fittingSize());
+
+    // A window grows downwards, and must not push its last controls off the screen.
+    const QRect area = screen()->availableGeometry();
+    const int overhang = frameGeometry().bottom() - area.bottom();
+    if (isVisible() && height() > earlierHeight && overhang > 0)
+        move(x(), std::max(area.top(), y() - overhang));
 }
 
 } // namespace vantorel
