@@ -67,6 +67,11 @@ QString contactUs(bool isAdministrator, const QString& language)
                    {{"role", isAdministrator ? "administrator" : "member"}, {"lang", language}});
 }
 
+QString useGuide(const QString& articlePath)
+{
+    return address(Deployment::current().help, "/ja/use-guides/drive/explorer/" + articlePath);
+}
+
 QString extensionGuide()
 {
     return address(Deployment::current().help, "/help/sync-extension");

@@ -18,6 +18,9 @@ QString fileLockInfo(const QString& prefix, const QStringList& itemIds, qint64 r
 QString help(const QString& prefix, const QString& language);
 QString contactUs(bool isAdministrator, const QString& language);
 
+/// An article of the user guide, which exists only in Japanese.
+QString useGuide(const QString& articlePath);
+
 /// How to install and start the sync extension.
 QString extensionGuide();
 

@@ -1,6 +1,21 @@
 #include "settings/SettingsStorage.h"
 
+#include "Logger/Logger.h"
+#include "Platform/desktop/SecretStore.h"
+
 namespace vantorel {
+namespace {
+
+Task<> keepProxyPassword(QString owner, QString password)
+{
+    try {
+        co_await SecretStore::write("proxy-password/" + owner, password.toUtf8());
+    } catch (const Error& error) {
+        Logger::warn(LogCategory::general, "The proxy password is not remembered: " + describe(error));
+    }
+}
+
+} // namespace
 
 SettingsStorage::SettingsStorage(Defaults& defaults, QString key, LoginInfo loginInfo)
     : m_defaults(&defaults)
@@ -17,7 +32,14 @@ SettingsData SettingsStorage::get() const
 
 bool SettingsStorage::set(const SettingsData& settings) const
 {
-    return m_defaults->set(m_key, settings.rawValue());
+    if (!m_defaults->set(m_key, settings.rawValue()))
+        return false;
+    if (const QString& password = settings.connectionSettings.password; !password.isEmpty()) {
+        // A storage is a passing value, and the keyring may keep us waiting.
+        static TaskScope writes;
+        writes.launch(keepProxyPassword(m_key, password));
+    }
+    return true;
 }
 
 bool SettingsStorage::update(const std::function<void(SettingsData&)>& change) const

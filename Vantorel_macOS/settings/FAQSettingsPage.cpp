@@ -1,0 +1,74 @@
+#include "settings/FAQSettingsPage.h"
+
+#include "Common/DriveWebLink.h"
+#include "Common/Localization.h"
+#include "Platform/desktop/Workspace.h"
+#include "toolkit/Clickable.h"
+#include "toolkit/Images.h"
+#include "toolkit/Label.h"
+#include "toolkit/Layout.h"
+
+#include <array>
+
+namespace vantorel {
+namespace {
+
+struct MacFAQItemJP {
+    const char* question;
+    const char* articlePath;
+};
+
+constexpr auto kAllFAQs = std::to_array<MacFAQItemJP>({
+    {"IDS_FAQ_SYNC_FOLDER_NOT_VISIBLE", "macos/install/"},
+    {"IDS_FAQ_NEW_EXPLORER_SYNC_FAIL", "macos/install/"},
+    {"IDS_FAQ_WHERE_IS_SYNC_SETTING", "macos/install/"},
+    {"IDS_FAQ_SYNC_IN_PROGRESS_HOW", "macos/tray-menu/"},
+    {"IDS_FAQ_FINDER_NO_RESPONSE", "macos/tray-menu/"},
+    {"IDS_FAQ_FILE_EXEC_FAIL_AFTER_UPDATE", "macos/install/"},
+    {"IDS_FAQ_WHAT_IS_CONTEXT_MENU", "macos/rclickmenu/"},
+    {"IDS_FAQ_SYNC_CONFLICT_HOW", "macos/sync-fail-conflict/"},
+    {"IDS_FAQ_RESTORE_DELETED_FILE", "macos/delete-restore-files/"},
+});
+
+class FAQQuestionRow : public Clickable {
+public:
+    explicit FAQQuestionRow(const MacFAQItemJP& item)
+        : Clickable(localized(item.question),
+                    [item] { Workspace::openWebAddress(QUrl(DriveWebLink::useGuide(item.articlePath))); })
+    {
+        setLayout(row({.spacing = 12, .margins = sides(8, 16)},
+                      {
+                          expanding(paragraph(localized(item.question), {.color = Colors::primaryTextColor})),
+                          column({}, {space(4), new ImageView("icon-12-arrow-right"), stretch()}),
+                      }));
+    }
+
+protected:
+    void paint(QPainter& painter) override
+    {
+        if (isHovering())
+            Surface{.fill = Colors::listHoverBackgroundColor, .radius = 4}.draw(painter, rect());
+    }
+};
+
+} // namespace
+
+FAQSettingsPage::FAQSettingsPage()
+{
+    auto* const list = column({.spacing = 4, .margins = {16, 4, 16, 16}}, {});
+    for (const MacFAQItemJP& item : kAllFAQs) {
+        if (!list->isEmpty())
+            list->addLayout(column({.margins = sides(8)}, {separator()}));
+        list->addWidget(new FAQQuestionRow(item));
+    }
+    list->addStretch();
+
+    auto* const title = new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"), TextStyle::Title());
+    title->setFixedHeight(75);
+    setLayout(column({}, {
+                             column({.margins = sides(24)}, {title, separator(Colors::primaryGray120)}),
+                             expanding(scrolling(group(list))),
+                         }));
+}
+
+} // namespace vantorel
