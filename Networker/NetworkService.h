@@ -41,7 +41,7 @@ public:
     // The account
 
     /// `expand` holds raw values of `UserExpandField`.
-    Task<UserResponse> getUserInfo(const QStringList& expand);
+    Task<UserResponse> getUserInfo(QStringList expand);
     Task<bool> checkDrive(QString userId);
     /// `expand` holds raw values of `QuotaExpandFiled`.
     Task<QuotaResponse> getQuota(const QStringList& expand = {});

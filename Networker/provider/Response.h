@@ -33,6 +33,9 @@ private:
     QJsonValue valueAt(const std::optional<QString>& keyPath, bool failsOnEmptyData) const;
 };
 
+/// Absent unless the bytes are UTF-8.
+std::optional<QString> utf8Text(const QByteArray& bytes);
+
 /// A request failed, or its answer could not be read.
 class MoyaError : public Error {
 public:

@@ -28,8 +28,13 @@ QByteArrayList HttpHeaders::values(QByteArrayView name) const
 
 void HttpHeaders::set(const QByteArray& name, const QByteArray& value)
 {
-    m_fields.removeIf([&](const Field& field) { return isNamed(field, name); });
+    remove(name);
     add(name, value);
+}
+
+void HttpHeaders::remove(QByteArrayView name)
+{
+    m_fields.removeIf([&](const Field& field) { return isNamed(field, name); });
 }
 
 HttpHeaders HttpHeaders::overriddenBy(const HttpHeaders& others) const

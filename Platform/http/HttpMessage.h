@@ -26,6 +26,7 @@ public:
     void add(const QByteArray& name, const QByteArray& value) { m_fields.emplace_back(name, value); }
     /// Replaces any field of that name.
     void set(const QByteArray& name, const QByteArray& value);
+    void remove(QByteArrayView name);
     HttpHeaders overriddenBy(const HttpHeaders& others) const;
 
     auto begin() const { return m_fields.begin(); }

@@ -72,7 +72,7 @@ public:
 
     /// In the order of their arrival.
     QList<Request> requests(const QString& path = "*") const;
-    /// How many clients have hung up on a stalled answer.
+    /// How many clients have hung up while an answer of several copies was going out.
     int hangUps() const;
 
 private:

@@ -1,0 +1,206 @@
+#include "Platform/http/HttpExchange.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+
+namespace vantorel {
+namespace {
+
+constexpr qint64 kReadAhead = 2 << 20;
+constexpr qint64 kPieceSize = 256 << 10;
+
+/// What all requests of the process share. It starts a thread and loads the TLS library, so it is made
+/// for the first request and not before.
+class Transport : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+    static Transport& shared()
+    {
+        static QPointer<Transport> transport;
+        if (!transport)
+            transport = new Transport(qApp);
+        return *transport;
+    }
+
+    QSslConfiguration trusting(const QString& extraCa)
+    {
+        auto found = m_trust.find(extraCa);
+        if (found == m_trust.end()) {
+            QFile file(extraCa);
+            file.open(QIODevice::ReadOnly);
+            // Qt stops looking up the system's authorities once it is given any of ours.
+            auto configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                            + QSslCertificate::fromData(file.readAll()));
+            found = m_trust.insert(extraCa, configuration);
+        }
+        return *found;
+    }
+
+private:
+    QHash<QString, QSslConfiguration> m_trust;
+};
+
+bool breaksLine(const QByteArray& text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+QNetworkRequest networkRequest(const HttpRequest& request)
+{
+    const QUrl& url = request.url;
+    // Qt would as gladly read a local file.
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "https" && url.scheme() != "http"))
+        throw HttpError(HttpError::Kind::invalidRequest, "The address is not an HTTP address");
+
+    QNetworkRequest result(url);
+    for (const auto& [name, value] : request.headers) {
+        if (breaksLine(name) || breaksLine(value))
+            throw HttpError(HttpError::Kind::invalidRequest, "A header holds a line break");
+        result.setRawHeader(name, value);
+    }
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Qt's HTTP/2 drops a Host header of ours, and reads ahead without bound.
+    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return result;
+}
+
+QNetworkReply* start(const HttpRequest& request, const QString& extraCa)
+{
+    QNetworkRequest prepared = networkRequest(request);
+    Transport& transport = Transport::shared();
+    if (!extraCa.isEmpty())
+        prepared.setSslConfiguration(transport.trusting(extraCa));
+    if (request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE"))
+        return transport.sendCustomRequest(prepared, request.method);
+    if (!request.headers.value("Content-Type"))
+        prepared.setRawHeader("Content-Type", "application/octet-stream");
+    return transport.sendCustomRequest(prepared, request.method, request.body);
+}
+
+} // namespace
+
+HttpExchange::HttpExchange(const HttpRequest& request, const QString& extraCa, Duration silenceLimit,
+                           Duration timeLimit)
+    : m_reply(start(request, extraCa))
+    , m_silenceLimit(silenceLimit)
+{
+    m_reply->setReadBufferSize(kReadAhead);
+
+    const auto note = [this] { noteActivity(); };
+    QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, note);
+    QObject::connect(m_reply, &QNetworkReply::readyRead, &m_context, note);
+    QObject::connect(m_reply, &QNetworkReply::finished, &m_context, note);
+    QObject::connect(m_reply, &QNetworkReply::sslErrors, &m_context, [this] { m_hasBadCertificate = true; });
+    QObject::connect(m_reply, &QNetworkReply::uploadProgress, &m_context, [this](qint64 sent, qint64 total) {
+        if (total > 0)
+            m_sent = {sent, total};
+        noteActivity();
+    });
+
+    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    m_deadline.start(timeLimit, [this] { giveUp(); });
+}
+
+HttpExchange::~HttpExchange()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(&m_context);
+    m_reply->abort();
+    m_reply->deleteLater();
+}
+
+Task<HttpResponse> HttpExchange::head(ProgressHandler onSent)
+{
+    for (HttpProgress reported;; co_await news()) {
+        if (onSent && std::exchange(reported, m_sent) != m_sent)
+            onSent(m_sent);
+        if (const auto begun = response())
+            co_return *begun;
+        throwIfFailed();
+    }
+}
+
+Task<> HttpExchange::readBody(Sink sink, ProgressHandler onReceived)
+{
+    HttpProgress received;
+    if (const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        length.isValid() && !m_reply->hasRawHeader("Content-Encoding"))
+        received.totalUnitCount = length.toLongLong();
+
+    QByteArray piece(kPieceSize, Qt::Uninitialized);
+    for (;; co_await news()) {
+        const qint64 before = received.completedUnitCount;
+        for (qint64 size = 0; (size = m_reply->read(piece.data(), piece.size())) > 0;) {
+            sink(QByteArrayView(piece).first(size));
+            received.completedUnitCount += size;
+        }
+        if (onReceived && received.completedUnitCount > before)
+            onReceived(received);
+        throwIfFailed();
+        if (m_reply->isFinished())
+            co_return;
+    }
+}
+
+Task<> HttpExchange::news()
+{
+    co_await m_news;
+    m_news = {};
+}
+
+void HttpExchange::noteActivity()
+{
+    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    m_news.resolve();
+}
+
+void HttpExchange::giveUp()
+{
+    m_hasTimedOut = true;
+    m_news.resolve();
+}
+
+std::optional<HttpResponse> HttpExchange::response() const
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return std::nullopt;
+
+    HttpResponse head{.statusCode = status, .url = m_reply->url()};
+    for (const auto& [name, joined] : m_reply->rawHeaderPairs()) {
+        // Qt joins Set-Cookie fields with line feeds.
+        for (const QByteArray& value : joined.split('\n'))
+            head.headers.add(name, value);
+    }
+    return head;
+}
+
+void HttpExchange::throwIfFailed() const
+{
+    using enum HttpError::Kind;
+    const auto fail = [this](HttpError::Kind kind, const QString& reason) {
+        throw HttpError(kind, m_reply->url().host() + ": " + reason, response());
+    };
+    if (!m_reply->isFinished()) {
+        if (m_hasTimedOut)
+            fail(timedOut, "The request timed out");
+        return;
+    }
+
+    // Qt counts an error status as an error too, under codes from ContentAccessDenied upwards.
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool isOnlyTheStatus = status >= 400 && error >= QNetworkReply::ContentAccessDenied
+                                 && error != QNetworkReply::ProtocolFailure;
+    if (status == 0 || (error != QNetworkReply::NoError && !isOnlyTheStatus))
+        fail(m_hasBadCertificate ? certificate : connection, m_reply->errorString());
+}
+
+} // namespace vantorel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/http/HttpSession.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace vantorel {
+
+/// One request on the wire and its answer, exactly as given: no cookies are added and no redirect is
+/// followed. Destroying it aborts it. Failures are thrown as `HttpError`.
+class HttpExchange {
+public:
+    using Sink = std::function<void(QByteArrayView bytes)>;
+
+    /// Sends at once. It fails if the server is silent for `silenceLimit`, or is not done after `timeLimit`.
+    HttpExchange(const HttpRequest& request, const QString& extraCa, Duration silenceLimit, Duration timeLimit);
+    Q_DISABLE_COPY_MOVE(HttpExchange)
+    ~HttpExchange();
+
+    /// The status and the headers.
+    Task<HttpResponse> head(ProgressHandler onSent);
+    /// Hands over the body piece by piece. No more is taken from the network than the sink keeps up with.
+    Task<> readBody(Sink sink, ProgressHandler onReceived);
+
+private:
+    Task<> news();
+    void noteActivity();
+    void giveUp();
+    std::optional<HttpResponse> response() const;
+    void throwIfFailed() const;
+
+    QPointer<QNetworkReply> m_reply;
+    Duration m_silenceLimit;
+    HttpProgress m_sent;
+    bool m_hasTimedOut = false;
+    bool m_hasBadCertificate = false;
+    Deferred<> m_news;
+    Timer m_silence;
+    Timer m_deadline;
+    QObject m_context;
+};
+
+} // namespace vantorel
