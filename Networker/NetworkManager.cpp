@@ -17,9 +17,11 @@ Task<RequestResult> send(NetworkManager manager, TargetType target, ProgressStre
             events.yield(event);
     };
     const RequestResult answer = co_await manager.provider.request(std::move(target), onEvent);
-    const RequestResult result = handleUnauthorized(filterSuccessfulStatusCodes(answer), manager.onUnauthorized);
+    const RequestResult result =
+        handleUnauthorized(filterSuccessfulStatusCodes(answer), manager.onUnauthorized);
 
-    events.yield(result.failure() ? ProgressResult(*result.failure()) : ProgressResponse{progress, result.get()});
+    events.yield(result.failure() ? ProgressResult(*result.failure())
+                                  : ProgressResponse{progress, result.get()});
     events.finish();
     co_return result;
 }

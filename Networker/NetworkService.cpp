@@ -7,9 +7,9 @@
 namespace vantorel {
 
 NetworkService::NetworkService(const ServerConfiguration& config)
-    : m_manager{.provider = makeProvider(CookieStorage::shared()),
-                .config = config,
-                .onUnauthorized = [] { distributed(NotificationName::reauthorizeRequest); }}
+    : m_manager{.provider = makeProvider(CookieStorage::shared()), .config = config, .onUnauthorized = [] {
+                    distributed(NotificationName::reauthorizeRequest);
+                }}
 {}
 
 MoyaProvider NetworkService::makeProvider(std::shared_ptr<CookieStorage> cookieStorage)
@@ -21,8 +21,8 @@ MoyaProvider NetworkService::makeProvider(std::shared_ptr<CookieStorage> cookieS
 
 void NetworkService::reloadCookies(std::shared_ptr<CookieStorage> storage)
 {
-    Logger::debug(LogCategory::network,
-                  "Update APIs with new cookies: " + QString::number(storage ? storage->cookies().size() : 0));
+    Logger::debug(LogCategory::network, "Update APIs with new cookies: "
+                                            + QString::number(storage ? storage->cookies().size() : 0));
     m_manager.provider = makeProvider(std::move(storage));
 }
 

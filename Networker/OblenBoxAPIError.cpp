@@ -177,7 +177,8 @@ QString OblenBoxAPIError::errorDescription() const
 
 bool OblenBoxAPIError::isDuplicatedNameError() const
 {
-    return kind == Kind::resourceAlreadyExist || kind == Kind::duplicateName || kind == Kind::invalidResourceName;
+    return kind == Kind::resourceAlreadyExist || kind == Kind::duplicateName
+           || kind == Kind::invalidResourceName;
 }
 
 std::optional<Item> OblenBoxAPIError::duplicatedItem() const

@@ -83,7 +83,8 @@ DomainType Coder<DomainType>::decode(const QJsonValue& json, const CodingPath& p
     QStringList names = json.toObject().keys();
     names.removeIf([](const QString& name) { return !fromRawValue<DomainType>(name); });
     if (names.size() != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, path, "Invalid number of keys found, expected one.");
+        throw DecodingError(DecodingError::Kind::typeMismatch, path,
+                            "Invalid number of keys found, expected one.");
     expectType(json[names.first()], QJsonValue::Object, path.member(names.first()));
     return *fromRawValue<DomainType>(names.first());
 }

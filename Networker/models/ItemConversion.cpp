@@ -11,7 +11,8 @@ Item itemOf(const ItemConvertible auto& record, const IdInfo& localIdInfo, const
 {
     return {
         .localIdInfo = localIdInfo,
-        .fileIdInfo = fileIdInfo.isValid() ? fileIdInfo : IdInfo{record.remoteParentId(), record.remoteFileId()},
+        .fileIdInfo =
+            fileIdInfo.isValid() ? fileIdInfo : IdInfo{record.remoteParentId(), record.remoteFileId()},
         .resourceLocation = record.resourceLocation,
         .createdTime = record.createdTime,
         .modifiedTime = record.modifiedTime,

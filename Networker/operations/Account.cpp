@@ -10,40 +10,49 @@ Task<UserResponse> NetworkService::getUserInfo(QStringList expand)
     try {
         co_return co_await recordOf<UserResponse>(m_manager.request(OblenBoxAPI::usersInfo(expand)));
     } catch (const DecodingError& error) {
-        throw OblenBoxAPIError::undefined(unparsedDictionary("getUserInfo(_:)").detail + " - " + describe(error));
+        throw OblenBoxAPIError::undefined(unparsedDictionary("getUserInfo(_:)").detail + " - "
+                                          + describe(error));
     }
 }
 
 Task<bool> NetworkService::checkDrive(QString userId)
 {
-    const auto answer = co_await recordOf<CheckDriveResponse>(m_manager.request(OblenBoxAPI::userCheckDrive(userId)), unparsedDictionary("checkDrive(_:)"));
+    const auto answer = co_await recordOf<CheckDriveResponse>(
+        m_manager.request(OblenBoxAPI::userCheckDrive(userId)), unparsedDictionary("checkDrive(_:)"));
     co_return answer.isDriveUser;
 }
 
 Task<QuotaResponse> NetworkService::getQuota(const QStringList& expand)
 {
-    return recordOf<QuotaResponse>(m_manager.request(OblenBoxAPI::getQuota(expand)), unparsedDictionary("getQuota(_:)"));
+    return recordOf<QuotaResponse>(m_manager.request(OblenBoxAPI::getQuota(expand)),
+                                   unparsedDictionary("getQuota(_:)"));
 }
 
 Task<UserResponse> NetworkService::modifyInfo(const Drive& drive)
 {
-    return recordOf<UserResponse>(m_manager.request(OblenBoxAPI::modifyUserInfo(drive)), unparsedDictionary("modifyInfo(_:)"));
+    return recordOf<UserResponse>(m_manager.request(OblenBoxAPI::modifyUserInfo(drive)),
+                                  unparsedDictionary("modifyInfo(_:)"));
 }
 
 Task<std::optional<QString>> NetworkService::getToken()
 {
-    const auto token = co_await recordOf<UserToken>(m_manager.request(AuthAPI::getToken()), unparsedDictionary("getToken()"));
+    const auto token = co_await recordOf<UserToken>(m_manager.request(AuthAPI::getToken()),
+                                                    unparsedDictionary("getToken()"));
     co_return token.data;
 }
 
 Task<SessionsListResponse> NetworkService::getSessionsList()
 {
-    return recordOf<SessionsListResponse>(m_manager.request(OblenBoxAPI::getSessionsList()), unparsedDictionary("getSessionsList()"));
+    return recordOf<SessionsListResponse>(m_manager.request(OblenBoxAPI::getSessionsList()),
+                                          unparsedDictionary("getSessionsList()"));
 }
 
-Task<KickoutResponse> NetworkService::kickoutClient(const OptionalText& clientKey, const OptionalText& excludedClientKey)
+Task<KickoutResponse> NetworkService::kickoutClient(const OptionalText& clientKey,
+                                                    const OptionalText& excludedClientKey)
 {
-    return recordOf<KickoutResponse>(m_manager.request(OblenBoxAPI::kickoutClient(clientKey, excludedClientKey)), unparsedDictionary("kickoutClient(_:excludedClientKey:)"));
+    return recordOf<KickoutResponse>(
+        m_manager.request(OblenBoxAPI::kickoutClient(clientKey, excludedClientKey)),
+        unparsedDictionary("kickoutClient(_:excludedClientKey:)"));
 }
 
 Task<AclResponseModel> NetworkService::checkAcl()

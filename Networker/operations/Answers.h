@@ -16,7 +16,8 @@ inline Task<QJsonObject> dictionaryOf(Task<RequestResult> request)
     co_return dictionaryResult(co_await request).get();
 }
 
-/// The whole body as a record. If it does not decode, `inPlaceOfError` is thrown, or else the decoder's error.
+/// The whole body as a record. If it does not decode, `inPlaceOfError` is thrown, or else the decoder's
+/// error.
 template <class Record>
 Task<Record> recordOf(Task<RequestResult> request, std::optional<OblenBoxAPIError> inPlaceOfError = {})
 {
@@ -35,7 +36,8 @@ template <class Record>
 QList<Record> listIn(const QJsonObject& body, const QString& key)
 {
     const QJsonValue list = body[key];
-    if (!list.isArray() || !std::ranges::all_of(list.toArray(), [](const QJsonValue& each) { return each.isObject(); }))
+    if (!list.isArray()
+        || !std::ranges::all_of(list.toArray(), [](const QJsonValue& each) { return each.isObject(); }))
         throw unparsedDictionary();
     return decode<QList<Record>>(list, CodingPath().member(key));
 }

@@ -6,14 +6,16 @@ namespace vantorel {
 
 Task<QList<ShareDrive>> NetworkService::shareDriveList()
 {
-    const auto page = co_await recordOf<ShareDriveResponseModel>(m_manager.request(OblenBoxAPI::getShareDriveList()), unparsedDictionary());
+    const auto page = co_await recordOf<ShareDriveResponseModel>(
+        m_manager.request(OblenBoxAPI::getShareDriveList()), unparsedDictionary());
     co_return page.shareDrives;
 }
 
 Task<SharedFolderResponse> NetworkService::sharedItemList(const OptionalText& cursor)
 {
     constexpr qint64 pageSize = 100;
-    return recordOf<SharedFolderResponse>(m_manager.request(OblenBoxAPI::sharedFolders({}, cursor, pageSize, {})));
+    return recordOf<SharedFolderResponse>(
+        m_manager.request(OblenBoxAPI::sharedFolders({}, cursor, pageSize, {})));
 }
 
 Task<SharingFolderResponse> NetworkService::sharingItemList(const OptionalText& cursor)
@@ -28,7 +30,8 @@ Task<ProtectFolderResponse> NetworkService::protectItemsList(const OptionalText&
 
 Task<CollaboDriveResponse> NetworkService::collaboDrives(const OptionalText& cursor)
 {
-    return recordOf<CollaboDriveResponse>(m_manager.request(OblenBoxAPI::collaboDrives({}, {}, /*includeHidden=*/false, cursor)));
+    return recordOf<CollaboDriveResponse>(
+        m_manager.request(OblenBoxAPI::collaboDrives({}, {}, /*includeHidden=*/false, cursor)));
 }
 
 } // namespace vantorel

@@ -6,7 +6,8 @@ namespace vantorel {
 
 Task<FileLockInfo> NetworkService::lockFile(const QString& reloc, const QString& fileId)
 {
-    return recordOf<FileLockInfo>(m_manager.request(OblenBoxAPI::lockFile(reloc, fileId)), unparsedDictionary("lockFile(_:fileId:)"));
+    return recordOf<FileLockInfo>(m_manager.request(OblenBoxAPI::lockFile(reloc, fileId)),
+                                  unparsedDictionary("lockFile(_:fileId:)"));
 }
 
 Task<bool> NetworkService::unlockFile(QString reloc, QString fileId)
@@ -17,12 +18,14 @@ Task<bool> NetworkService::unlockFile(QString reloc, QString fileId)
 
 Task<FileLockInfo> NetworkService::fileLockInfo(const QString& reloc, const QString& fileId)
 {
-    return recordOf<FileLockInfo>(m_manager.request(OblenBoxAPI::fileLockInfo(reloc, fileId)), unparsedDictionary("fileLockInfo(_:fileId:)"));
+    return recordOf<FileLockInfo>(m_manager.request(OblenBoxAPI::fileLockInfo(reloc, fileId)),
+                                  unparsedDictionary("fileLockInfo(_:fileId:)"));
 }
 
 Task<Response> NetworkService::updateProtect(const QString& reloc, const QString& fileId, bool protect)
 {
-    return responseOf(m_manager.request(protect ? OblenBoxAPI::protect(reloc, fileId) : OblenBoxAPI::unprotect(reloc, fileId)));
+    return responseOf(m_manager.request(protect ? OblenBoxAPI::protect(reloc, fileId)
+                                                : OblenBoxAPI::unprotect(reloc, fileId)));
 }
 
 } // namespace vantorel

@@ -4,19 +4,24 @@
 
 namespace vantorel {
 
-Task<NotificationAllResponseModel> NetworkService::getAllNotifications(const NotificationAllRequestModel& request)
+Task<NotificationAllResponseModel>
+NetworkService::getAllNotifications(const NotificationAllRequestModel& request)
 {
-    return recordOf<NotificationAllResponseModel>(m_manager.request(OblenBoxAPI::getAllNotifications(request)), unparsedDictionary());
+    return recordOf<NotificationAllResponseModel>(
+        m_manager.request(OblenBoxAPI::getAllNotifications(request)), unparsedDictionary());
 }
 
-Task<NotificationServiceResponseModel> NetworkService::getServiceNotifications(const NotificationServiceRequestModel& request)
+Task<NotificationServiceResponseModel>
+NetworkService::getServiceNotifications(const NotificationServiceRequestModel& request)
 {
-    return recordOf<NotificationServiceResponseModel>(m_manager.request(OblenBoxAPI::getServiceNotification(request)), unparsedDictionary());
+    return recordOf<NotificationServiceResponseModel>(
+        m_manager.request(OblenBoxAPI::getServiceNotification(request)), unparsedDictionary());
 }
 
 Task<QList<BannerSection>> NetworkService::getBanner()
 {
-    co_return listIn<BannerSection>(co_await dictionaryOf(m_manager.request(OblenBoxAPI::getBanner())), "data");
+    co_return listIn<BannerSection>(co_await dictionaryOf(m_manager.request(OblenBoxAPI::getBanner())),
+                                    "data");
 }
 
 Task<Response> NetworkService::sendMotticks(QString code, QString cookie, QString /*osV*/)
@@ -29,7 +34,8 @@ Task<Response> NetworkService::sendBrannic(const BrannicRequest& request, const 
     return responseOf(m_manager.request(OblenBoxAPI::sendBrannic(request, appVersion)));
 }
 
-Task<QString> NetworkService::sendLog(QString service, QString datestr, QString fileId, QString filePath, QByteArray fileData)
+Task<QString> NetworkService::sendLog(QString service, QString datestr, QString fileId, QString filePath,
+                                      QByteArray fileData)
 {
     const QString operation = "sendLog(service:datestr:fileId:filePath:fileData:)";
     const TargetType target = OblenBoxAPI::sendLog(service, datestr, fileId, filePath, fileData);

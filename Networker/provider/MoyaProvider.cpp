@@ -49,9 +49,9 @@ Task<RequestResult> send(MoyaProvider provider, TargetType target, EventHandler 
         if (onEvent)
             onEvent({.progressObject = latest});
     };
-    RequestResult result = request.failure()
-                               ? RequestResult(*request.failure())
-                               : co_await transfer(provider.session, request.get(), target.destination, onProgress);
+    RequestResult result = request.failure() ? RequestResult(*request.failure())
+                                             : co_await transfer(provider.session, request.get(),
+                                                                 target.destination, onProgress);
 
     for (const auto& plugin : std::as_const(provider.plugins))
         plugin->didReceive(result, target);

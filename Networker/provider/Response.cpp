@@ -19,7 +19,8 @@ QJsonValue parseAnyJson(const QByteArray& text)
     }
 }
 
-QString logText(MoyaError::Kind kind, const std::optional<Response>& response, const std::exception_ptr& cause)
+QString logText(MoyaError::Kind kind, const std::optional<Response>& response,
+                const std::exception_ptr& cause)
 {
     static constexpr std::array kNames{"imageMapping", "jsonMapping", "stringMapping", "objectMapping",
                                        "statusCode",   "underlying",  "requestMapping"};

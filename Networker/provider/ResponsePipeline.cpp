@@ -71,7 +71,8 @@ QJsonObject mapResult(const Response& response)
     if (response.statusCode == 200) {
         QJsonObject body = objectIn(response, "Failed to parse response");
         if (body.value("code").toInteger() == kIPRestrictedCode)
-            throw wrapped(underlying, OblenBoxAPIError("IP_ADDRESS_RESTRICTED", textIn(body, "description")), response);
+            throw wrapped(underlying, OblenBoxAPIError("IP_ADDRESS_RESTRICTED", textIn(body, "description")),
+                          response);
         return body;
     }
 
@@ -79,12 +80,15 @@ QJsonObject mapResult(const Response& response)
     const QJsonObject body = objectIn(response, "Failed to parse error response");
     if (const auto code = textIn(body, "code"))
         throw wrapped(underlying, OblenBoxAPIError(*code, std::nullopt), response);
-    throw wrapped(objectMapping, OblenBoxAPIError::undefined("Failed to parse error response code " + jsonText(body)), response);
+    throw wrapped(objectMapping,
+                  OblenBoxAPIError::undefined("Failed to parse error response code " + jsonText(body)),
+                  response);
 }
 
 OblenBoxAPIError unparsedDictionary(const QString& operation)
 {
-    return OblenBoxAPIError::undefined((operation.isEmpty() ? "" : operation + ": ") + "Failed to parse dictionary");
+    return OblenBoxAPIError::undefined((operation.isEmpty() ? "" : operation + ": ")
+                                       + "Failed to parse dictionary");
 }
 
 } // namespace vantorel

@@ -15,7 +15,8 @@ RequestResult filterSuccessfulStatusCodes(RequestResult result);
 bool isUnauthorizedError(const MoyaError& error);
 
 template <class Value>
-Result<Value, MoyaError> handleUnauthorized(Result<Value, MoyaError> result, const std::function<void()>& onUnauthorized)
+Result<Value, MoyaError> handleUnauthorized(Result<Value, MoyaError> result,
+                                            const std::function<void()>& onUnauthorized)
 {
     if (onUnauthorized && result.failure() && isUnauthorizedError(*result.failure()))
         onUnauthorized();

@@ -6,7 +6,9 @@ namespace vantorel::AuthAPI {
 
 inline TargetType getToken()
 {
-    return {.base = ServiceHost::auth, .segments = {"a", "login", "transfer", "getCode"}, .hasSecretAnswer = true};
+    return {.base = ServiceHost::auth,
+            .segments = {"a", "login", "transfer", "getCode"},
+            .hasSecretAnswer = true};
 }
 
 } // namespace vantorel::AuthAPI

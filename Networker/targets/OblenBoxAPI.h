@@ -22,18 +22,26 @@ struct Restoration {
 
 TargetType pathHierarchy(const QString& fileId);
 TargetType getFile(const QString& fileId, OptionalLocation resourceLocation);
-TargetType getFileList(const QString& parentFileId, OptionalLocation resourceLocation, const OptionalText& cursor);
-TargetType checkUpload(const QString& fileId, const QString& fileName, qint64 fileSize, const QString& modifiedTime, OptionalLocation resourceLocation, bool overwrite, bool autoCorrectName, bool suffixOnDuplicate);
+TargetType getFileList(const QString& parentFileId, OptionalLocation resourceLocation,
+                       const OptionalText& cursor);
+TargetType checkUpload(const QString& fileId, const QString& fileName, qint64 fileSize,
+                       const QString& modifiedTime, OptionalLocation resourceLocation, bool overwrite,
+                       bool autoCorrectName, bool suffixOnDuplicate);
 TargetType modifyFileInfo(const QString& fileId, const OptionalText& fileName);
 TargetType deleteFile(const QString& fileId);
 TargetType createFolder(const QString& fileId, const QString& fileName, OptionalLocation resourceLocation);
 TargetType move(const QString& fileId, const QString& toParentFileId);
-TargetType rename(const QString& fileId, const QString& filename, OptionalLocation resourceLocation, bool suffix);
+TargetType rename(const QString& fileId, const QString& filename, OptionalLocation resourceLocation,
+                  bool suffix);
 TargetType restorePersonalFile(const QString& fileId, const Restoration& restoration);
-TargetType restoreCollaboFile(const QString& fileId, const QString& collaboDriveId, qint64 resourceLocation, const Restoration& restoration);
-TargetType restoreShareFile(const QString& fileId, const QString& shareDriveId, qint64 resourceLocation, const Restoration& restoration);
+TargetType restoreCollaboFile(const QString& fileId, const QString& collaboDriveId, qint64 resourceLocation,
+                              const Restoration& restoration);
+TargetType restoreShareFile(const QString& fileId, const QString& shareDriveId, qint64 resourceLocation,
+                            const Restoration& restoration);
 TargetType generateProgressKey(const QString& fileId, const OptionalText& sharedLinkId);
-TargetType copy(const QString& fileId, const OptionalText& sharedLinkId, const QString& toParentFileId, const OptionalText& fileName, const OptionalText& progressKey, bool overwrite, bool suffixOnDuplicate, bool isAsync);
+TargetType copy(const QString& fileId, const OptionalText& sharedLinkId, const QString& toParentFileId,
+                const OptionalText& fileName, const OptionalText& progressKey, bool overwrite,
+                bool suffixOnDuplicate, bool isAsync);
 TargetType updateList(const QString& fileId, qint64 baseTime, const OptionalText& cursor);
 TargetType serverTime();
 
@@ -42,9 +50,11 @@ TargetType serverTime();
 TargetType getShareDriveList();
 TargetType sharedRootFolder(const QString& fileId);
 TargetType sharedSubFolders(const QString& fileId);
-TargetType sharedFolders(const OptionalText& expandFields, const OptionalText& cursor, qint64 count, const OptionalText& orderBy);
+TargetType sharedFolders(const OptionalText& expandFields, const OptionalText& cursor, qint64 count,
+                         const OptionalText& orderBy);
 TargetType sharingFolders(const OptionalText& cursor, const OptionalText& orderBy);
-TargetType collaboDrives(const OptionalText& expandFields, const OptionalText& collaboDriveIds, std::optional<bool> includeHidden, const OptionalText& cursor);
+TargetType collaboDrives(const OptionalText& expandFields, const OptionalText& collaboDriveIds,
+                         std::optional<bool> includeHidden, const OptionalText& cursor);
 
 // Locks and protection
 
@@ -72,6 +82,7 @@ TargetType getServiceNotification(const NotificationServiceRequestModel& request
 TargetType getBanner();
 TargetType sendMotticks(const QString& code, const QString& cookie);
 TargetType sendBrannic(const BrannicRequest& request, const QString& appVersion);
-TargetType sendLog(const QString& service, const QString& datestr, const QString& fileId, const QString& filePath, const QByteArray& fileData);
+TargetType sendLog(const QString& service, const QString& datestr, const QString& fileId,
+                   const QString& filePath, const QByteArray& fileData);
 
 } // namespace vantorel::OblenBoxAPI

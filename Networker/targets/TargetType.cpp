@@ -53,7 +53,8 @@ RequestBody RequestBody::multipart(const QByteArray& name, const QByteArray& dat
 QString TargetType::baseURL() const
 {
     return match(
-        base, [this](ServiceHost host) { return config.baseURL(host); }, [](const QString& url) { return url; });
+        base, [this](ServiceHost host) { return config.baseURL(host); },
+        [](const QString& url) { return url; });
 }
 
 QString TargetType::path() const

@@ -24,7 +24,8 @@ TargetType DownloadAPI::thumbnail(const QString& url, DownloadDestination destin
     if (!parsed.isValid() || !parsed.hasQuery())
         return download(url, std::move(destination));
     const QString existing = parsed.query(QUrl::FullyEncoded);
-    parsed.setQuery(existing + (existing.isEmpty() ? "" : "&") + "resourceType=thumbnail&resourceFormat=w320");
+    parsed.setQuery(existing + (existing.isEmpty() ? "" : "&")
+                    + "resourceType=thumbnail&resourceFormat=w320");
     return download(parsed.toString(QUrl::FullyEncoded), std::move(destination));
 }
 

@@ -14,7 +14,8 @@ public:
     using Sink = std::function<void(QByteArrayView bytes)>;
 
     /// Sends at once. It fails if the server is silent for `silenceLimit`, or is not done after `timeLimit`.
-    HttpExchange(const HttpRequest& request, const QString& extraCa, Duration silenceLimit, Duration timeLimit);
+    HttpExchange(const HttpRequest& request, const QString& extraCa, Duration silenceLimit,
+                 Duration timeLimit);
     Q_DISABLE_COPY_MOVE(HttpExchange)
     ~HttpExchange();
 

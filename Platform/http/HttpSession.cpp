@@ -16,7 +16,8 @@ bool isSameOrigin(const QUrl& one, const QUrl& other)
 }
 
 /// The request that `response` sends us on to, if it is a redirect.
-std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest request, const HttpResponse& response)
+std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest request,
+                                      const HttpResponse& response)
 {
     const int status = response.statusCode;
     const auto location = response.headers.value("Location");
@@ -25,7 +26,8 @@ std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest re
 
     const QUrl next = request.url.resolved(QUrl::fromEncoded(*location));
     if (next.scheme() != "https" && next.scheme() != request.url.scheme())
-        throw HttpError(HttpError::Kind::redirect, request.url.host() + ": A redirect leaves https", response);
+        throw HttpError(HttpError::Kind::redirect, request.url.host() + ": A redirect leaves https",
+                        response);
 
     if (status == 303 || (status < 303 && request.method == "POST")) {
         request.method = "GET";
@@ -89,7 +91,8 @@ Task<HttpResponse> perform(HttpSession session, HttpRequest request, DownloadDes
         // Lengths and ranges must count the bytes of the file, not those of a compressed form.
         if (destination)
             sent.headers.set("Accept-Encoding", "identity");
-        HttpExchange exchange(sent, session.extraCa, session.requestTimeout, deadline - Scheduler::shared().now());
+        HttpExchange exchange(sent, session.extraCa, session.requestTimeout,
+                              deadline - Scheduler::shared().now());
 
         HttpResponse response = co_await exchange.head(onProgress);
         keepCookies(session, response);

@@ -53,7 +53,9 @@ auto liveAddresses()
     for (const ifaddrs* each = first; each; each = each->ifa_next) {
         std::array<char, NI_MAXHOST> text{};
         if (each->ifa_addr && (each->ifa_flags & IFF_RUNNING)
-            && getnameinfo(each->ifa_addr, sizeof(sockaddr_in6), text.data(), text.size(), nullptr, 0, NI_NUMERICHOST) == 0)
+            && getnameinfo(each->ifa_addr, sizeof(sockaddr_in6), text.data(), text.size(), nullptr, 0,
+                           NI_NUMERICHOST)
+                   == 0)
             addresses.insert({{if_nametoindex(each->ifa_name), each->ifa_addr->sa_family}, text.data()});
     }
     return addresses;
@@ -63,12 +65,14 @@ auto liveAddresses()
 std::optional<Link> defaultRouteIn(const nlmsghdr* message)
 {
     const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(message));
-    if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST || (route->rtm_flags & (RTNH_F_DEAD | RTNH_F_LINKDOWN)))
+    if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST
+        || (route->rtm_flags & (RTNH_F_DEAD | RTNH_F_LINKDOWN)))
         return std::nullopt;
 
     Link link{0, route->rtm_family};
     auto rest = static_cast<int>(RTM_PAYLOAD(message));
-    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, rest); attribute = RTA_NEXT(attribute, rest)) {
+    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, rest);
+         attribute = RTA_NEXT(attribute, rest)) {
         if (attribute->rta_type == RTA_OIF)
             std::memcpy(&link.first, RTA_DATA(attribute), sizeof link.first);
     }
@@ -81,7 +85,9 @@ std::set<Link> defaultRoutes()
     struct {
         nlmsghdr header;
         rtmsg route;
-    } request{.header = {.nlmsg_len = sizeof request, .nlmsg_type = RTM_GETROUTE, .nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP}};
+    } request{.header = {.nlmsg_len = sizeof request,
+                         .nlmsg_type = RTM_GETROUTE,
+                         .nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP}};
 
     std::set<Link> routes;
     const RouteSocket kernel;
@@ -107,8 +113,9 @@ Path currentPath()
     // The kernel announces that a link or an address is gone before it drops their routes, and those go
     // without an announcement.
     std::erase_if(path.defaultRoutes, [&](const Link& route) {
-        return route.first != 0
-               && std::ranges::none_of(path.addresses, [&](const auto& address) { return address.first == route; });
+        return route.first != 0 && std::ranges::none_of(path.addresses, [&](const auto& address) {
+                   return address.first == route;
+               });
     });
     return path;
 }
@@ -133,7 +140,8 @@ private:
     void readEvents()
     {
         // An event is only the cue to look again, so it does not matter if some were lost to a full queue.
-        while (recv(m_socket.descriptor(), nullptr, 0, MSG_DONTWAIT) >= 0 || errno == ENOBUFS) {}
+        while (recv(m_socket.descriptor(), nullptr, 0, MSG_DONTWAIT) >= 0 || errno == ENOBUFS) {
+        }
         if (const Path before = std::exchange(m_path, currentPath()); before != m_path)
             changed.send();
     }

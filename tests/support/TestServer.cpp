@@ -54,14 +54,19 @@ public:
         });
 
         const httplib::Server::Handler handler = std::bind_front(&Implementation::serve, this);
-        m_server.Get(".*", handler).Post(".*", handler).Put(".*", handler).Patch(".*", handler).Delete(".*", handler);
+        m_server.Get(".*", handler)
+            .Post(".*", handler)
+            .Put(".*", handler)
+            .Patch(".*", handler)
+            .Delete(".*", handler);
         // The library refuses a range without a unit before any handler has seen it.
-        m_server.set_error_handler(httplib::Server::HandlerWithResponse([handler](const httplib::Request& request, httplib::Response& response) {
-            if (response.status != 416 || request.get_header_value("Range").starts_with("bytes="))
-                return httplib::Server::HandlerResponse::Unhandled;
-            handler(request, response);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+        m_server.set_error_handler(httplib::Server::HandlerWithResponse(
+            [handler](const httplib::Request& request, httplib::Response& response) {
+                if (response.status != 416 || request.get_header_value("Range").starts_with("bytes="))
+                    return httplib::Server::HandlerResponse::Unhandled;
+                handler(request, response);
+                return httplib::Server::HandlerResponse::Handled;
+            }));
 
         port = m_server.bind_to_any_port("127.0.0.1");
         if (port < 0)
@@ -116,9 +121,11 @@ private:
         const_cast<httplib::Ranges&>(wire.ranges).clear();
 
         response.status = answer.status;
-        if (const qint64 length = answer.body.size() * answer.copies + (answer.ending != Answer::Ending::complete)) {
-            response.set_content_provider(length, "application/json",
-                                          [this, answer](size_t, size_t, httplib::DataSink& sink) { return send(answer, sink); });
+        if (const qint64 length =
+                answer.body.size() * answer.copies + (answer.ending != Answer::Ending::complete)) {
+            response.set_content_provider(
+                length, "application/json",
+                [this, answer](size_t, size_t, httplib::DataSink& sink) { return send(answer, sink); });
         }
         if (answer.headers.value("Content-Type"))
             response.headers.erase("Content-Type");
@@ -169,18 +176,19 @@ TestServer::TestServer()
     : m_implementation(std::make_unique<Implementation>())
 {
     const QString here = host();
-    Deployment::setCurrent({.extraCa = caFile(),
-                            .domains = {{"dalvenor", {.auth = here, .api = here, .cookieDomain = "localhost"}}},
-                            .statistics = here,
-                            .eventLog = here,
-                            .stagingEventLog = here,
-                            .notice = here,
-                            .storage = here,
-                            .push = here,
-                            .web = here,
-                            .webAuth = "auth." + here,
-                            .contact = here,
-                            .help = here});
+    Deployment::setCurrent(
+        {.extraCa = caFile(),
+         .domains = {{"dalvenor", {.auth = here, .api = here, .cookieDomain = "localhost"}}},
+         .statistics = here,
+         .eventLog = here,
+         .stagingEventLog = here,
+         .notice = here,
+         .storage = here,
+         .push = here,
+         .web = here,
+         .webAuth = "auth." + here,
+         .contact = here,
+         .help = here});
 }
 
 TestServer::~TestServer() = default;
