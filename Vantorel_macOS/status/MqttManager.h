@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Common/FileProviderProtocol.h"
+#include "Common/HostAppProtocol.h"
+#include "Platform/mqtt/MqttConnection.h"
+#include "Platform/system/Scheduler.h"
+#include "Platform/system/Stream.h"
+#include "QXLogin/LoginInfo.h"
+#include "status/MqttError.h"
+#include "status/NotificationHandlerProtocol.h"
+#include "status/ServerMessage.h"
+
+#include <set>
+
+namespace vantorel {
+
+/// The push channel of one sign-in: keeps the connection to the broker, and acts on its messages.
+class MqttManager : private MqttConnection::Delegate {
+public:
+    /// `handler` outlives this.
+    explicit MqttManager(NotificationHandlerProtocol& handler);
+    ~MqttManager() override;
+
+    /// Runs each time the broker accepts a connection. It has then forgotten the extension's topics.
+    std::function<void()> connectionHandler;
+    std::function<void(const SyncMessage&)> publicGroupUpdateBlock;
+    std::function<void()> autoLoginDisabledBlock;
+
+    /// Starts to connect. A lost connection is tried again at once, and twice more a minute apart; then
+    /// the stream throws `maxRetriesExceeded`.
+    /// Throws `VantorelError` for a login that cannot name itself to the broker, or else `MqttError`.
+    Stream<ServerMessage> connectToStream(const LoginInfo& login);
+
+    /// Ends the stream normally.
+    void disconnect();
+
+    /// The extension's topics. Those asked for while the connection is being made wait for it.
+    void subscribe(const QStringList& topics, VantorelType driveType);
+    void unsubscribe(const QStringList& topics);
+
+    /// Acts on an element of the stream, without waiting for the extension. `service` is null if that
+    /// cannot be reached. A kick-out calls `host.logoutSession()`, which may destroy this manager; `host`
+    /// must live on, for the alert that follows.
+    void handle(const ServerMessage& message, std::shared_ptr<FileProviderProtocol> service,
+                HostAppProtocol& host);
+
+    /// `sharedFolder`, `myDrive`, or `unknown` for a message that is neither ours nor addressed to anyone.
+    static VantorelType driveType(const SyncMessage& message);
+
+private:
+    void didConnectAck(int code) override;
+    void didReceiveMessage(const QString& topic, const QByteArray& payload) override;
+    void didSubscribeTopics(const QStringList& acknowledged, const QStringList& failed) override;
+    void didDisconnect(const QString& reason) override;
+
+    bool isConnected() const { return m_connection && m_connection->isConnected(); }
+    void connect();
+    void retry();
+    void stopRetry(const QString& reason);
+    void finishStream(const std::exception_ptr& error = nullptr);
+
+    Task<> dispatch(SyncMessage message, std::shared_ptr<FileProviderProtocol> service,
+                    HostAppProtocol* host);
+    void handleAutoLoginChange(const SyncMessage& message);
+
+    NotificationHandlerProtocol& m_handler;
+    const QString m_clientId;
+    LoginInfo m_login;
+    std::set<QString> m_topics;
+    Stream<ServerMessage>::Continuation m_events;
+    int m_retryAttemptCount = 0;
+    Timer m_retryTimer;
+    std::unique_ptr<MqttConnection> m_connection;
+    TaskScope m_dispatches;
+};
+
+} // namespace vantorel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "status/ReportList.h"
+
+#include <set>
+#include <unordered_map>
+
+namespace vantorel {
+
+/// The current report of every item, indexed so that no change or count has to go through them all.
+class ReportStore {
+public:
+    const ReportList& all() const { return m_all; }
+    const ReportList& failed() const { return m_failed; }
+    /// Completed, and left with two versions.
+    const ReportList& conflicted() const { return m_conflicted; }
+    /// Failed or completed.
+    qsizetype finishedCount() const { return m_finishedCount; }
+
+    /// Takes the report in place of the one with its key; a cancelled one only removes that.
+    void merge(SyncInfo report);
+
+    void removeFile(const QString& localId);
+    /// Removes the reports of one of this store's lists.
+    void removeAll(const ReportList& list);
+
+private:
+    void insert(SyncInfo report);
+    void remove(qint64 reportKey);
+    ReportList* problemListFor(const SyncInfo& report);
+
+    ReportList m_all;
+    ReportList m_failed;
+    ReportList m_conflicted;
+    qsizetype m_finishedCount = 0;
+
+    std::unordered_map<qint64, ReportList::Entry> m_byKey;
+    std::set<std::pair<QString, qint64>> m_keysByLocalId;
+    quint64 m_arrivals = 0;
+};
+
+} // namespace vantorel
