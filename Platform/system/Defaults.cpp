@@ -35,6 +35,11 @@ Defaults& Defaults::standard()
 Defaults::Defaults(QString path)
     : m_path(std::move(path))
 {
+    reload();
+}
+
+void Defaults::reload()
+{
     QFile file(m_path);
     if (!file.exists())
         return;

@@ -21,6 +21,9 @@ public:
     /// A file that cannot be parsed is renamed to "<path>.damaged", and the store starts empty.
     explicit Defaults(QString path);
 
+    /// Reads the file again, for a process that knows that another has changed it.
+    void reload();
+
     /// Undefined if there is none.
     QJsonValue value(const QString& key) const { return m_values.value(key); }
     bool contains(const QString& key) const { return m_values.contains(key); }

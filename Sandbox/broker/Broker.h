@@ -20,6 +20,7 @@ public:
 
     quint16 port() const { return m_port.number(); }
     qint64 processId() const { return m_daemon.processId(); }
+    Daemon& daemon() { return m_daemon; }
 
     /// For `allow`, `revoke` and `publish`.
     BrokerClient& client() { return m_client; }
