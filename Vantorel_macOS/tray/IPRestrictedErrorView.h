@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "toolkit/Layout.h"
 
 #include <functional>
 
 namespace vantorel {
 
 /// The page that says that the service refuses this network address. Its size is fixed.
-class IPRestrictedErrorView : public QWidget {
+class IPRestrictedErrorView : public Panel {
 public:
     /// `onRecheck` only starts the check: its task belongs to the caller, and outlives this page.
-    IPRestrictedErrorView(std::function<void()> onRecheck, std::function<void()> onSwitchAccount,
-                          QWidget* parent = nullptr);
+    IPRestrictedErrorView(std::function<void()> onRecheck, std::function<void()> onSwitchAccount);
 };
 
 } // namespace vantorel

@@ -13,7 +13,21 @@ class SyncViewModel;
 class MainView : public QWidget {
 public:
     MainView(SyncViewModel& viewModel, PopoverMenuViewModel& popoverMenuViewModel,
-             BannerViewModel& bannerViewModel, AppActions& app, QWidget* parent = nullptr);
+             BannerViewModel& bannerViewModel, AppActions& app);
+
+private:
+    void refresh();
+    void build();
+
+    SyncViewModel& m_viewModel;
+    PopoverMenuViewModel& m_popoverMenuViewModel;
+    BannerViewModel& m_bannerViewModel;
+    AppActions& m_app;
+
+    /// The language in which the sections were built.
+    QString m_currentLang;
+    QWidget* m_sections = nullptr;
+    QWidget* m_statusBar = nullptr;
 };
 
 } // namespace vantorel

@@ -60,6 +60,7 @@ public:
     Subject<> ipErrorPublisher;
 
 private:
+    Subject<>& publisher(PopoverAction action);
     void updateEntries();
 
     Published<QList<PopoverMenuEntry>> m_entries;
