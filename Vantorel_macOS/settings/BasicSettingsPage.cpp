@@ -6,6 +6,7 @@
 #include "Logger/Logger.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/Window.h"
+#include "QXLogin/SSOLogin.h"
 #include "notices/NoticeViewModel.h"
 #include "settings/PageLayout.h"
 #include "settings/SessionList.h"
@@ -155,6 +156,7 @@ QWidget* BasicSettingsPage::autoLoginBox()
             followPolicy();
     });
     autoLogin.onChange(this, [this, box](bool isOn) {
+        SSOLogin::shared().setKeepLogin(isOn);
         if (!box->isHidden())
             m_alerts.launch(inform(localized(isOn ? "login_autologin_alert" : "hybrid_autologin_checkoff")));
     });

@@ -57,7 +57,7 @@ FAQSettingsPage::FAQSettingsPage()
 {
     auto* const list = column({.spacing = 4, .margins = {16, 4, 16, 16}}, {});
     for (const MacFAQItemJP& item : kAllFAQs) {
-        if (!list->isEmpty())
+        if (list->count() > 0)
             list->addLayout(column({.margins = sides(8)}, {separator()}));
         list->addWidget(new FAQQuestionRow(item));
     }

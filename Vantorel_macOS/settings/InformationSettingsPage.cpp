@@ -45,9 +45,9 @@ private:
 
 QLayout* infoRow(const QString& name, LayoutItem value)
 {
-    // As high as a line of the value, so that it stands beside the first of several.
+    // Sized so that it shares the baseline of the value's first line.
     const int lineHeight = QFontMetrics(TextStyle::Default().font).height();
-    auto* const label = sized(new Label(name, TextStyle::Subtitle()), 100, lineHeight);
+    auto* const label = sized(new Label(name, TextStyle::Subtitle()), 100, lineHeight + 2);
     return row({.spacing = 8, .margins = {0, 2, 4, 2}}, {aligned(label, Qt::AlignTop), expanding(value)});
 }
 
@@ -159,12 +159,13 @@ QLayout* InformationSettingsPage::diskUsage()
         m_viewModel.input.send(SettingInput::OpenMyDriveInfo{});
         m_app.sendBrannicScreenEventData(BrannicEventType::viewMyDriveDetail);
     };
-    auto* const myDrive =
-        column({.spacing = 8},
-               {
-                   quotaLabel(m_viewModel.myDriveQuota),
-                   new SettingButton(localized("info_mydrive_view_detail"), viewDetail, ButtonStyles::list),
-               });
+    auto* const myDrive = column(
+        {.spacing = 8},
+        {
+            quotaLabel(m_viewModel.myDriveQuota),
+            row({}, {new SettingButton(localized("info_mydrive_view_detail"), viewDetail, ButtonStyles::list),
+                     stretch()}),
+        });
     return column(
         {.spacing = 8},
         {

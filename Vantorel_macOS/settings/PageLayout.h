@@ -7,12 +7,12 @@
 /// What the pages of the settings are put together from.
 namespace vantorel::PageLayout {
 
-inline constexpr StackOptions page{.spacing = 8, .margins = {24, 20, 24, 20}};
+inline constexpr StackOptions page{.spacing = 10, .margins = all(24)};
 
 /// The title of a section, with the room beneath it.
 inline QLayout* title(Label* label)
 {
-    return column({.margins = {0, 0, 0, 4}}, {label});
+    return column({.margins = {0, 0, 0, 6}}, {label});
 }
 
 inline QLayout* title(const QString& text)
@@ -23,7 +23,7 @@ inline QLayout* title(const QString& text)
 /// The line between two sections, with the room around it.
 inline QLayout* sectionBreak(const QColor& color = Colors::primaryGray120)
 {
-    return column({.margins = sides(0, 10)}, {separator(color)});
+    return column({.margins = sides(0, 12)}, {separator(color)});
 }
 
 /// The layout as a widget that shows only while `state` is `wanted`.

@@ -44,7 +44,7 @@ SendLogSettingPage::SendLogSettingPage(const SettingsStorage& storage, SettingVi
     QWidget* const content = group(
         column({.spacing = 16, .margins = {24, 16, 24, 24}},
                {
-                   column({.spacing = 8},
+                   column({.spacing = 8, .margins = {0, 0, 0, 16}},
                           {
                               new Label(localized("IDS_SEND_LOG"), TextStyle::Heading()),
                               note(localized("KX_IDS_SEND_LOG_DESC")),

@@ -40,7 +40,7 @@ void SessionList::showSessions()
     } else {
         auto* const rows = column({.margins = sides(24)}, {});
         for (const ClientSession& session : std::as_const(m_sessions)) {
-            if (!rows->isEmpty())
+            if (rows->count() > 0)
                 rows->addWidget(separator());
             rows->addLayout(sessionRow(session));
         }

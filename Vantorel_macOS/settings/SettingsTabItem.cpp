@@ -17,7 +17,7 @@ SettingsTabItem::SettingsTabItem(const QString& title, Action onClick, QString i
 void SettingsTabItem::paint(QPainter& painter)
 {
     if (isChecked() || isHovering())
-        Surface{.fill = Colors::buttonHoverBgColor, .radius = 4}.draw(painter, rect());
+        Surface{.fill = Colors::hoverGray900, .radius = 4}.draw(painter, rect());
 
     QRect content = rect().marginsRemoved(sides(16));
     if (!m_icon.isEmpty()) {
