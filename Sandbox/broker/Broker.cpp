@@ -43,7 +43,7 @@ QStringList Broker::subscriptions() const
 {
     static const QRegularExpression subscribed(R"(^(\S+) [012] (.+)$)");
     static const QRegularExpression unsubscribed(R"(^(\S+) (\S+)$)");
-    static const QRegularExpression gone(R"(^Client (\S+) )");
+    static const QRegularExpression gone(R"((?:^Client|on client) (\S+?):? )");
 
     using ClientAndTopic = std::pair<QString, QString>;
     QList<ClientAndTopic> current;

@@ -43,7 +43,7 @@ printf '%s\n' "$@" >> %1
 
 std::unique_ptr<QLockFile> claim(const Layout& layout)
 {
-    auto lock = std::make_unique<QLockFile>(Folders::makePrivate(layout.file(".")) + "/lock");
+    auto lock = std::make_unique<QLockFile>(Folders::makePrivate(layout.folder()) + "/lock");
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         throw Error("Cannot take " + lock->fileName() + ". Is this sandbox running already?");
@@ -72,7 +72,7 @@ Manifest enter(const Layout& layout)
 Daemon sibling(const Layout& layout, const QString& name)
 {
     return {QCoreApplication::applicationFilePath() + '-' + name,
-            {layout.file(".")},
+            {layout.folder()},
             layout.file(name + ".log"),
             kReady};
 }
@@ -95,6 +95,8 @@ Supervisor::Supervisor(const QString& folder)
     save(m_layout.deployment(),
          QString(kDeployment).arg(m_manifest.serviceHost()).arg(m_broker.port()).toUtf8());
     save(m_layout.journal(), {});
+    QFile::remove(m_layout.conditions());
+    QFile::remove(m_layout.file(kRefusal));
 
     const QString pkexec = m_layout.programs() + "/pkexec";
     save(pkexec, QString(kPkexec).arg(kInstalls, kRefusal).toUtf8());

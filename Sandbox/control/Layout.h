@@ -55,6 +55,7 @@ class Layout {
 public:
     explicit Layout(const QString& folder);
 
+    const QString& folder() const { return m_folder; }
     QString file(const QString& name) const { return m_folder + '/' + name; }
 
     /// The application's `VANTOREL_HOME`. Nothing else here is the application's.
@@ -66,6 +67,8 @@ public:
     QString broker() const { return file("broker"); }
     QString uploads(const QString& userId) const { return file("service/drives/" + userId); }
     QString logArchives() const { return file("service/logs"); }
+    /// What the verbs have set up. It outlives the service, but not the sandbox.
+    QString conditions() const { return file("service/conditions.json"); }
     QString journal() const { return file("service/requests.jsonl"); }
     QString manifestFile() const { return file("sandbox.json"); }
 

@@ -23,9 +23,13 @@ Answer withCookies(Answer answer, const Session& session)
     return answer;
 }
 
-Answer welcome(const Session& session)
+} // namespace
+
+Answer Service::welcome(const Session& session)
 {
     const Account& account = session.account;
+    m_conditions.currentUser = account.userId;
+    saveConditions();
     return withCookies(Answer::json(QJsonObject{{"userId", account.userId},
                                                 {"name", account.name},
                                                 {"userKey", account.userKey},
@@ -33,17 +37,12 @@ Answer welcome(const Session& session)
                        session);
 }
 
-} // namespace
-
 Answer Service::signIn(const Call& call)
 {
     const auto account = m_manifest.account(call.field("account"));
     if (!account || account->password != call.field("password"))
         throw Refusal(401, "INVALID_CREDENTIALS", "The account or the password is wrong");
-    const Session session = m_sessions.open(*account, call.field("deviceKey"));
-    m_conditions.currentUser = account->userId;
-    saveConditions();
-    return welcome(session);
+    return welcome(m_sessions.open(*account, call.field("deviceKey")));
 }
 
 Answer Service::refresh(const Call& call)

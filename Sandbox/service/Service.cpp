@@ -7,7 +7,6 @@
 namespace vantorel::sandbox {
 namespace {
 
-constexpr auto kConditionsFile = "service/conditions.json";
 constexpr auto kUploadPath = "/upload/";
 constexpr auto kSignInPath = "/login/desktop";
 
@@ -50,8 +49,10 @@ Service::Service(const Layout& layout)
     , m_journal(layout.journal())
     , m_verbs(m_manifest, Role::service, std::bind_front(&Service::carryOut, this))
 {
-    if (const QString file = layout.file(kConditionsFile); QFile::exists(file))
-        m_conditions = fromJson<Conditions>(contentsOf(file));
+    if (QFile::exists(layout.conditions()))
+        m_conditions = fromJson<Conditions>(contentsOf(layout.conditions()));
+    else
+        m_sessions.end([](const Session& session) { return session.otherAddress.has_value(); });
     if (!m_journal.open(QIODevice::Append | QIODevice::Unbuffered))
         throw Error("Cannot write " + m_journal.fileName());
     serveHttps(m_manifest.servicePort, m_certificates, std::bind_front(&Service::receive, this));
@@ -148,7 +149,7 @@ void Service::record(const Call& call)
 
 void Service::saveConditions()
 {
-    save(m_layout.file(kConditionsFile), toJson(m_conditions));
+    save(m_layout.conditions(), toJson(m_conditions));
 }
 
 } // namespace vantorel::sandbox

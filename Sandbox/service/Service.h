@@ -14,7 +14,7 @@ namespace vantorel::sandbox {
 inline constexpr qint64 kTenant = 400100;
 inline constexpr auto kCompany = "Example Works";
 
-/// How the verbs have set the service up. It outlives a restart.
+/// How the verbs have set the service up.
 struct Conditions {
     /// The account that verbs concern: the one that signed in last.
     QString currentUser;
@@ -52,6 +52,7 @@ private:
     void saveConditions();
     QString address(const QString& path) const { return "https://" + m_manifest.serviceHost() + path; }
 
+    Answer welcome(const Session& session);
     Answer signIn(const Call& call);
     Answer refresh(const Call& call);
     Answer signOut(const Call& call);
