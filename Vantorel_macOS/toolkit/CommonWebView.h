@@ -1,17 +1,15 @@
 #pragma once
 
 #include "Platform/system/Scheduler.h"
-#include "Platform/web/UserScript.h"
+#include "Platform/web/WebView.h"
 #include "toolkit/Clickable.h"
 
-#include <QJsonValue>
-#include <QUrl>
+#include <optional>
 
 namespace vantorel {
 
 class Label;
 class Spinner;
-class WebView;
 
 /// The callbacks are called from the event loop, so any of them may delete the view.
 struct CommonWebViewConfig {
@@ -45,10 +43,24 @@ public:
     bool isLoading() const;
 
 protected:
-    void showEvent(QShowEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void start();
+    WebViewSetup setup();
+    void setLoading(bool isLoading);
+    void receive(const QString& name, const QJsonValue& body);
+    void openNewWindow(const QUrl& url);
+    void showError(WebFailure failure, const QString& detail);
+
     CommonWebViewConfig m_config;
+    Spinner* m_spinner;
+    Label* m_errorText;
+    QWidget* m_errorView;
+    WebView* m_webView = nullptr;
+    bool m_hasStarted = false;
+    Timer m_timeout;
+    Timer m_scrollCheck;
 };
 
 } // namespace vantorel
