@@ -229,7 +229,7 @@ void Popover::didClose()
 
 void Popover::dismiss()
 {
-    if (!isVisible())
+    if (isHidden()) // Closing takes the focus away too.
         return;
     m_dismissingClick = QCursor::pos();
     m_dismissingClickEnd.setRemainingTime(kLongestClick);

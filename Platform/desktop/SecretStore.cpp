@@ -187,16 +187,21 @@ Task<> removeNow(QString key)
 /// Owns the requests, so that a removal is carried out even if whoever asked for it is cancelled.
 class Queue : public QObject {
 public:
-    template <class T>
-    static Task<T> add(Task<T> request)
+    static Queue& shared()
     {
         static QPointer<Queue> queue;
         if (!queue)
             queue = new Queue;
+        return *queue;
+    }
+
+    template <class T>
+    Task<T> add(Task<T> request)
+    {
         const Deferred<T> result;
-        queue->m_requests.push_back(settle(std::move(request), result));
-        if (queue->m_worker.isIdle())
-            queue->m_worker.launch(queue->work());
+        m_requests.push_back(settle(std::move(request), result));
+        if (m_worker.isIdle())
+            m_worker.launch(work());
         return await(result);
     }
 
@@ -243,17 +248,17 @@ private:
 
 Task<std::optional<QByteArray>> read(const QString& key)
 {
-    return Queue::add(readNow(key));
+    return Queue::shared().add(readNow(key));
 }
 
 Task<> write(const QString& key, const QByteArray& secret)
 {
-    return Queue::add(writeNow(key, secret));
+    return Queue::shared().add(writeNow(key, secret));
 }
 
 Task<> remove(const QString& key)
 {
-    return Queue::add(removeNow(key));
+    return Queue::shared().add(removeNow(key));
 }
 
 } // namespace vantorel::SecretStore

@@ -70,7 +70,7 @@ void StatusItem::setEmbedded(bool isEmbedded)
     m_embedded->setToolTip(m_toolTip);
     connect(m_embedded.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason how) {
-                if (how == QSystemTrayIcon::Trigger)
+                if (how == QSystemTrayIcon::Trigger || how == QSystemTrayIcon::DoubleClick)
                     click(Qt::LeftButton);
                 else if (how == QSystemTrayIcon::Context)
                     click(Qt::RightButton);

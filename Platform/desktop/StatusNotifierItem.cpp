@@ -1,5 +1,6 @@
 #include "Platform/desktop/StatusNotifierItem.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QtEndian>
@@ -62,9 +63,14 @@ Task<> StatusNotifierItem::findHost()
                                     {QDBusConnection::sessionBus().baseService()});
         hosted.send((co_await watcher().property("IsStatusNotifierHostRegistered")).toBool());
     } catch (const BusError& error) {
-        // A panel that is merely slow will still find our request, and show the item.
         m_isRegistered = false;
-        hosted.send(error.type == QDBusError::Timeout);
+        // A panel that is merely slow will still find our request, and one that has started since is
+        // about to be announced.
+        const bool hasJustStarted =
+            error.type == QDBusError::ServiceUnknown
+            && QDBusConnection::sessionBus().interface()->isServiceRegistered(watcher().service);
+        if (error.type != QDBusError::Timeout && !hasJustStarted)
+            hosted.send(false);
     }
 }
 

@@ -1,0 +1,144 @@
+#include "Platform/desktop/Popover.h"
+
+#include "Platform/desktop/Window.h"
+#include "tests/support/Testing.h"
+#include "tests/support/VirtualScreen.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWindow>
+
+namespace vantorel::test {
+namespace {
+
+QPushButton* button(QSize size)
+{
+    auto* content = new QPushButton;
+    content->setFixedSize(size);
+    content->setStyleSheet("background: red; border: none");
+    return content;
+}
+
+class PopoverTest : public testing::Test {
+protected:
+    PopoverTest()
+    {
+        popover.closed.subscribe(&popover, [this] { ++closings; });
+    }
+
+    void open(const QRect& anchor = {600, 0, 24, 24})
+    {
+        popover.showAt(anchor);
+        ASSERT_EVENTUALLY(popover.isActiveWindow() && isOnScreen(popover));
+    }
+
+    bool isOnScreen(const QWidget& window) const
+    {
+        return window.windowHandle()->isExposed()
+               && screen.screenshot().pixelColor(window.geometry().center()) == Qt::red;
+    }
+
+    VirtualScreen& screen = VirtualScreen::current();
+    int builds = 0;
+    int closings = 0;
+    Popover popover{[this] {
+        ++builds;
+        return button({200, 300});
+    }};
+};
+
+TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
+{
+    const struct {
+        const char* name;
+        QRect anchor;
+        QPoint position;
+    } cases[] = {
+        {"below", {600, 0, 25, 24}, {512, 28}},
+        {"above", {600, 876, 25, 24}, {512, 572}},
+        {"top left", {0, 0, 24, 24}, {4, 28}},
+        {"bottom right", {1256, 876, 24, 24}, {1076, 572}},
+        {"no tray", {}, {1076, 5}},
+    };
+    EXPECT_EQ(builds, 0);
+    for (const auto& [name, anchor, position] : cases) {
+        open(anchor);
+        EXPECT_EQ(popover.geometry(), QRect(position, QSize(200, 300))) << name;
+        popover.close();
+        ASSERT_EVENTUALLY(!popover.windowHandle()->isActive());
+    }
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(PopoverTest, GrowsAwayFromItsAnchorAndKeepsItsCornersRound)
+{
+    open({600, 876, 25, 24});
+    popover.content()->setFixedSize(200, 500);
+    const QRect grown(512, 372, 200, 500);
+    ASSERT_EVENTUALLY(popover.geometry() == grown
+                      && screen.screenshot().pixelColor(grown.topLeft() + QPoint(6, 6)) == Qt::red);
+    const QImage shot = screen.screenshot();
+    for (const QPoint corner : {grown.topLeft(), grown.bottomRight()})
+        EXPECT_EQ(shot.pixelColor(corner), shot.pixelColor(0, 0));
+    EXPECT_TRUE(screen.hasState(popover.winId(), "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForward)
+{
+    const Panel panel;
+    Window other({.size = {100, 100}}, new QWidget);
+    const std::function<void()> causes[] = {
+        [&] { screen.press("Escape"); },
+        [&] { screen.click({100, 700}); },
+        [&] { screen.click({300, 10}); },
+        [&] { other.bringToFront(); },
+    };
+    int expected = 0;
+    for (const auto& cause : causes) {
+        open();
+        cause();
+        ASSERT_EVENTUALLY(!popover.isVisible() && !popover.windowHandle()->isActive());
+        EXPECT_EQ(closings, ++expected);
+    }
+}
+
+TEST_F(PopoverTest, ANestedPopoverKeepsItsParentOpenAndClosesWithIt)
+{
+    open();
+    int choices = 0;
+    Popover menu(
+        [&] {
+            QPushButton* entry = button({100, 100});
+            QObject::connect(entry, &QPushButton::clicked, [&] { ++choices; });
+            return entry;
+        },
+        popover.content());
+    const auto openMenu = [&] {
+        menu.showAt(popover.content());
+        ASSERT_EVENTUALLY(isOnScreen(menu));
+    };
+
+    openMenu();
+    ASSERT_FALSE(popover.geometry().intersects(menu.geometry()));
+    screen.click(menu.geometry().center());
+    ASSERT_EVENTUALLY(choices == 1);
+    screen.press("Escape");
+    ASSERT_EVENTUALLY(!menu.isVisible());
+
+    openMenu();
+    screen.click(popover.geometry().center());
+    ASSERT_EVENTUALLY(!menu.isVisible());
+    EXPECT_EQ(closings, 0);
+
+    openMenu();
+    screen.click({100, 700});
+    ASSERT_EVENTUALLY(!menu.isVisible() && !popover.isVisible());
+
+    open();
+    openMenu();
+    popover.close();
+    EXPECT_FALSE(menu.isVisible());
+}
+
+} // namespace
+} // namespace vantorel::test

@@ -1,0 +1,130 @@
+#include "Platform/desktop/StatusItem.h"
+
+#include "Platform/desktop/Popover.h"
+#include "tests/support/StatusNotifierPanel.h"
+#include "tests/support/Testing.h"
+#include "tests/support/VirtualScreen.h"
+
+#include <QLabel>
+
+namespace vantorel::test {
+namespace {
+
+using testing::ElementsAre;
+
+QIcon filledWith(const QColor& color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+class StatusItemTest : public testing::Test {
+protected:
+    StatusItemTest()
+    {
+        item.clicked.subscribe(&item, [this](const QRect&) { events << "left"; });
+        item.rightClicked.subscribe(&item, [this](const QRect&) { events << "right"; });
+    }
+
+    bool isDockedIn(const QColor& color) const
+    {
+        const QRect icon = screen.dockedIcon();
+        return icon.isValid() && screen.screenshot().pixelColor(icon.center()) == color;
+    }
+
+    StatusMenuEntry entry(const QString& text, bool isEnabled = true)
+    {
+        return {text, [this, text] { events << text; }, isEnabled};
+    }
+
+    VirtualScreen& screen = VirtualScreen::current();
+    QStringList events;
+    StatusItem item{filledWith(Qt::red)};
+};
+
+TEST_F(StatusItemTest, DocksInAnXEmbedPanelThatStartsLateAndRestarts)
+{
+    Panel panel;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+
+    panel.kill();
+    ASSERT_EVENTUALLY(item.anchor().isNull());
+    item.setIcon(filledWith(Qt::blue));
+    panel.restart();
+    ASSERT_EVENTUALLY(isDockedIn(Qt::blue));
+
+    const QPoint center = screen.dockedIcon().center();
+    screen.click(center);
+    screen.click(center, Qt::RightButton);
+    ASSERT_EVENTUALLY(events.size() == 2);
+    EXPECT_THAT(events, ElementsAre("left", "right"));
+    EXPECT_TRUE(item.anchor().contains(center));
+}
+
+TEST_F(StatusItemTest, MovesToAStatusNotifierPanelEachTimeOneStarts)
+{
+    const Panel fallback;
+    for (const QColor& color : {QColor(10, 20, 30), QColor(200, 100, 0)}) {
+        item.setIcon(filledWith(color));
+        item.setToolTip(color.name());
+        ASSERT_EVENTUALLY(isDockedIn(color));
+
+        StatusNotifierPanel panel;
+        ASSERT_EVENTUALLY(panel.hasItem() && screen.dockedIcon().isNull());
+        EXPECT_EQ(panel.icon().pixelColor(5, 5), color);
+        EXPECT_EQ(panel.toolTip(), color.name());
+
+        events.clear();
+        QCursor::setPos(700, 10);
+        panel.click(Qt::LeftButton);
+        panel.click(Qt::RightButton);
+        EXPECT_THAT(events, ElementsAre("left", "right"));
+        EXPECT_TRUE(item.anchor().contains(700, 10));
+    }
+}
+
+TEST_F(StatusItemTest, TheExportedMenuRunsOnlyWhatTheUserSawAndMayChoose)
+{
+    StatusNotifierPanel panel;
+    ASSERT_EVENTUALLY(panel.hasItem());
+    const auto setMenu = [&] { item.setMenu({entry("Pause_now"), {}, entry("Notices", false)}); };
+    setMenu();
+
+    const auto seen = panel.menu();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].properties["label"].toString(), "Pause__now");
+    EXPECT_EQ(seen[1].properties["type"].toString(), "separator");
+    EXPECT_EQ(seen[2].properties["enabled"], QVariant(false));
+
+    setMenu();
+    for (const int id : {seen[0].id, seen[1].id, seen[2].id, 0, -1, 99})
+        panel.choose(id);
+    EXPECT_THAT(events, ElementsAre("Pause_now"));
+
+    item.setMenu({entry("Quit")});
+    panel.choose(seen[0].id);
+    EXPECT_THAT(events, ElementsAre("Pause_now"));
+    panel.choose(panel.menu().at(0).id);
+    EXPECT_THAT(events, ElementsAre("Pause_now", "Quit"));
+}
+
+TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
+{
+    const Panel panel;
+    Popover popover([] { return new QLabel("Content"); });
+    item.clicked.subscribe(&popover, [&](const QRect& anchor) { popover.toggleAt(anchor); });
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+
+    for (const bool isOpen : {true, false, true, false}) {
+        events.clear();
+        screen.click(screen.dockedIcon().center());
+        ASSERT_EVENTUALLY(!events.isEmpty());
+        settle();
+        ASSERT_EQ(popover.isVisible(), isOpen);
+        ASSERT_EVENTUALLY(popover.isActiveWindow() == isOpen);
+    }
+}
+
+} // namespace
+} // namespace vantorel::test

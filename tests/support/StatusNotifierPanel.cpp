@@ -1,0 +1,116 @@
+#include "tests/support/StatusNotifierPanel.h"
+
+#include "tests/support/Testing.h"
+
+#include <QDBusArgument>
+#include <QDBusPendingCall>
+#include <QtEndian>
+
+namespace vantorel::test {
+namespace {
+
+constexpr auto kWatcher = "org.kde.StatusNotifierWatcher";
+constexpr auto kItemPath = "/StatusNotifierItem";
+constexpr auto kItem = "org.kde.StatusNotifierItem";
+constexpr auto kMenu = "com.canonical.dbusmenu";
+
+QImage readLastImage(const QDBusArgument& images)
+{
+    int width = 0;
+    int height = 0;
+    QByteArray argb;
+    for (images.beginArray(); !images.atEnd(); images.endStructure()) {
+        images.beginStructure();
+        images >> width >> height >> argb;
+    }
+    images.endArray();
+    QImage image(width, height, QImage::Format_ARGB32);
+    qFromBigEndian<QRgb>(argb.constData(), width * height, image.bits());
+    return image;
+}
+
+} // namespace
+
+StatusNotifierPanel::StatusNotifierPanel()
+    : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kWatcher))
+{
+    m_bus.registerObject("/StatusNotifierWatcher", this, QDBusConnection::ExportScriptableContents);
+    m_bus.registerService(kWatcher);
+}
+
+StatusNotifierPanel::~StatusNotifierPanel()
+{
+    m_bus.unregisterService(kWatcher);
+    QDBusConnection::disconnectFromBus(kWatcher);
+}
+
+QImage StatusNotifierPanel::icon()
+{
+    return readLastImage(itemProperty("IconPixmap").value<QDBusArgument>());
+}
+
+QString StatusNotifierPanel::toolTip()
+{
+    const auto tip = itemProperty("ToolTip").value<QDBusArgument>();
+    QString iconName;
+    QString title;
+    tip.beginStructure();
+    readLastImage(tip >> iconName);
+    tip >> title;
+    tip.endStructure();
+    return title;
+}
+
+void StatusNotifierPanel::click(Qt::MouseButton button)
+{
+    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {0, 0});
+}
+
+QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
+{
+    const auto read = [](const QVariant& node, QVariantList& children) {
+        const auto fields = node.value<QDBusArgument>();
+        Entry entry;
+        fields.beginStructure();
+        fields >> entry.id >> entry.properties >> children;
+        fields.endStructure();
+        return entry;
+    };
+    const QString path = itemProperty("Menu").value<QDBusObjectPath>().path();
+    QVariantList children;
+    read(call(path, kMenu, "GetLayout", {0, -1, QStringList()}).value(1), children);
+
+    QList<Entry> entries;
+    QVariantList grandchildren;
+    for (const QVariant& child : children)
+        entries << read(child, grandchildren);
+    return entries;
+}
+
+void StatusNotifierPanel::choose(int id)
+{
+    call(itemProperty("Menu").value<QDBusObjectPath>().path(), kMenu, "Event",
+         {id, "clicked", QVariant::fromValue(QDBusVariant(0)), 0U});
+    settle();
+}
+
+QVariantList StatusNotifierPanel::call(const QString& path, const QString& interface, const QString& method,
+                                       const QVariantList& arguments)
+{
+    QDBusMessage request = QDBusMessage::createMethodCall(m_item, path, interface, method);
+    request.setArguments(arguments);
+    const QDBusPendingCall pending = m_bus.asyncCall(request);
+    if (!waitFor([&] { return pending.isFinished(); }) || pending.isError())
+        throw std::runtime_error((method + ": " + pending.error().message()).toStdString());
+    return pending.reply().arguments();
+}
+
+QVariant StatusNotifierPanel::itemProperty(const QString& name)
+{
+    return call(kItemPath, "org.freedesktop.DBus.Properties", "Get", {kItem, name})
+        .value(0)
+        .value<QDBusVariant>()
+        .variant();
+}
+
+} // namespace vantorel::test

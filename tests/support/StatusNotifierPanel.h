@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QImage>
+
+namespace vantorel::test {
+
+/// Plays a StatusNotifier panel with room for one item. Its questions run the event loop until answered.
+class StatusNotifierPanel : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hasHost CONSTANT)
+public:
+    struct Entry {
+        int id = 0;
+        QVariantMap properties;
+    };
+
+    StatusNotifierPanel();
+    ~StatusNotifierPanel() override;
+
+    bool hasItem() const { return !m_item.isEmpty(); }
+
+    /// The largest that the item offers.
+    QImage icon();
+    QString toolTip();
+    void click(Qt::MouseButton button);
+
+    QList<Entry> menu();
+    void choose(int id);
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) { m_item = service; }
+
+private:
+    static bool hasHost() { return true; }
+
+    QVariantList call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments);
+    QVariant itemProperty(const QString& name);
+
+    QDBusConnection m_bus;
+    QString m_item;
+};
+
+} // namespace vantorel::test

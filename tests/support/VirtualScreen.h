@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace vantorel::test {
+
+/// Xvfb with openbox, which becomes the display of this process and its children.
+/// Make it before the application object.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(QSize size = {1280, 900});
+    Q_DISABLE_COPY_MOVE(VirtualScreen)
+    ~VirtualScreen();
+
+    /// The one that exists.
+    static VirtualScreen& current();
+
+    /// Real input, which goes to whichever window is there or has the focus.
+    void click(QPoint position, Qt::MouseButton button = Qt::LeftButton) const;
+    void press(const QString& keys) const; // "Escape", "alt+F4"
+    void type(const QString& text) const;
+
+    QImage screenshot() const;
+
+    /// Where the icon of any process sits in a `Panel`. Null if there is none.
+    QRect dockedIcon() const;
+
+    /// Whether the window manager lists a state such as "_NET_WM_STATE_SKIP_TASKBAR" for a window.
+    bool hasState(quintptr window, QByteArrayView state) const;
+
+private:
+    QByteArray property(quint32 window, QByteArrayView name) const;
+    QList<quint32> descendants(quint32 window) const;
+
+    QSize m_size;
+    ChildProcess m_server;
+    std::optional<ChildProcess> m_windowManager;
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> m_connection;
+    quint32 m_root = 0;
+};
+
+/// trayer, an XEmbed panel along the top of the screen with its icons at the left.
+class Panel : public ChildProcess {
+public:
+    Panel();
+};
+
+} // namespace vantorel::test
