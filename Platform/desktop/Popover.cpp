@@ -2,6 +2,7 @@
 
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/X11.h"
+#include "Platform/system/Scheduler.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -213,7 +214,7 @@ void Popover::didOpen()
     // A click on a panel or on the bare desktop does not move the focus.
     m_clickMonitor = X11::monitorClicks([this] {
         if (!isUnderCursor())
-            dismiss();
+            post(m_clickMonitor.get(), [this] { dismiss(); });
     });
 }
 

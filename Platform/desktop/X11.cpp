@@ -1,7 +1,5 @@
 #include "Platform/desktop/X11.h"
 
-#include "Platform/system/Scheduler.h"
-
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWindow>
@@ -76,7 +74,7 @@ public:
                              && event->extension == extension().major_opcode
                              && event->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
         if (isPress && event->detail <= XCB_BUTTON_INDEX_3) // The higher ones are the wheel.
-            post(this, m_handler);
+            m_handler();
         return false;
     }
 

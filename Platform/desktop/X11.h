@@ -20,7 +20,8 @@ void activate(QWidget& window);
 void setShownInTaskBar(QWidget& window, bool isShown);
 
 /// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no
-/// grab: the click reaches its window, and the screen can still be locked.
+/// grab: the click reaches its window, and the screen can still be locked. The handler must not drop the
+/// result.
 std::unique_ptr<QObject> monitorClicks(std::function<void()> handler);
 
 } // namespace vantorel::X11

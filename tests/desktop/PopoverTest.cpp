@@ -32,10 +32,12 @@ protected:
         ASSERT_EVENTUALLY(popover.isActiveWindow() && isOnScreen(popover));
     }
 
+    /// Qt learns a little later that the focus has left, which would close a popover reopened meanwhile.
+    bool isGone() const { return !popover.isVisible() && !popover.windowHandle()->isActive(); }
+
     bool isOnScreen(const QWidget& window) const
     {
-        return window.windowHandle()->isExposed()
-               && screen.screenshot().pixelColor(window.geometry().center()) == Qt::red;
+        return window.windowHandle()->isExposed() && screen.colorAt(window.geometry().center()) == Qt::red;
     }
 
     VirtualScreen& screen = VirtualScreen::current();
@@ -65,7 +67,7 @@ TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
         open(anchor);
         EXPECT_EQ(popover.geometry(), QRect(position, QSize(200, 300))) << name;
         popover.close();
-        ASSERT_EVENTUALLY(!popover.windowHandle()->isActive());
+        ASSERT_EVENTUALLY(isGone());
     }
     EXPECT_EQ(builds, 1);
 }
@@ -76,10 +78,9 @@ TEST_F(PopoverTest, GrowsAwayFromItsAnchorAndKeepsItsCornersRound)
     popover.content()->setFixedSize(200, 500);
     const QRect grown(512, 372, 200, 500);
     ASSERT_EVENTUALLY(popover.geometry() == grown
-                      && screen.screenshot().pixelColor(grown.topLeft() + QPoint(6, 6)) == Qt::red);
-    const QImage shot = screen.screenshot();
+                      && screen.colorAt(grown.topLeft() + QPoint(6, 6)) == Qt::red);
     for (const QPoint corner : {grown.topLeft(), grown.bottomRight()})
-        EXPECT_EQ(shot.pixelColor(corner), shot.pixelColor(0, 0));
+        EXPECT_EQ(screen.colorAt(corner), screen.colorAt({0, 0}));
     EXPECT_TRUE(screen.hasState(popover.winId(), "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
@@ -97,7 +98,7 @@ TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForwar
     for (const auto& cause : causes) {
         open();
         cause();
-        ASSERT_EVENTUALLY(!popover.isVisible() && !popover.windowHandle()->isActive());
+        ASSERT_EVENTUALLY(isGone());
         EXPECT_EQ(closings, ++expected);
     }
 }
@@ -132,7 +133,7 @@ TEST_F(PopoverTest, ANestedPopoverKeepsItsParentOpenAndClosesWithIt)
 
     openMenu();
     screen.click({100, 700});
-    ASSERT_EVENTUALLY(!menu.isVisible() && !popover.isVisible());
+    ASSERT_EVENTUALLY(!menu.isVisible() && isGone());
 
     open();
     openMenu();

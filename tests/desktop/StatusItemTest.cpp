@@ -6,6 +6,7 @@
 #include "tests/support/VirtualScreen.h"
 
 #include <QLabel>
+#include <QWindow>
 
 namespace vantorel::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
     bool isDockedIn(const QColor& color) const
     {
         const QRect icon = screen.dockedIcon();
-        return icon.isValid() && screen.screenshot().pixelColor(icon.center()) == color;
+        return icon.isValid() && screen.colorAt(icon.center()) == color;
     }
 
     StatusMenuEntry entry(const QString& text, bool isEnabled = true)
@@ -122,7 +123,7 @@ TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
         ASSERT_EVENTUALLY(!events.isEmpty());
         settle();
         ASSERT_EQ(popover.isVisible(), isOpen);
-        ASSERT_EVENTUALLY(popover.isActiveWindow() == isOpen);
+        ASSERT_EVENTUALLY(popover.windowHandle()->isActive() == isOpen);
     }
 }
 

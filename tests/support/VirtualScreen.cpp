@@ -77,11 +77,14 @@ void VirtualScreen::type(const QString& text) const
     ChildProcess::run("xdotool", {"type", "--", text});
 }
 
-QImage VirtualScreen::screenshot() const
+QImage VirtualScreen::capture(const QRect& area) const
 {
-    const auto pixels = ask<xcb_get_image, xcb_get_image_reply>(
-        m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, m_size.width(), m_size.height(), ~0U);
-    return QImage(xcb_get_image_data(pixels.get()), m_size.width(), m_size.height(), QImage::Format_RGB32)
+    const auto pixels =
+        ask<xcb_get_image, xcb_get_image_reply>(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, area.x(),
+                                                area.y(), area.width(), area.height(), ~0U);
+    if (!pixels)
+        throw std::out_of_range("That lies outside the screen");
+    return QImage(xcb_get_image_data(pixels.get()), area.width(), area.height(), QImage::Format_RGB32)
         .convertedTo(QImage::Format_RGB888);
 }
 

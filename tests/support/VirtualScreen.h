@@ -27,7 +27,8 @@ public:
     void press(const QString& keys) const; // "Escape", "alt+F4"
     void type(const QString& text) const;
 
-    QImage screenshot() const;
+    QImage screenshot() const { return capture({{}, m_size}); }
+    QColor colorAt(QPoint position) const { return capture({position, QSize(1, 1)}).pixelColor(0, 0); }
 
     /// Where the icon of any process sits in a `Panel`. Null if there is none.
     QRect dockedIcon() const;
@@ -36,6 +37,7 @@ public:
     bool hasState(quintptr window, QByteArrayView state) const;
 
 private:
+    QImage capture(const QRect& area) const;
     QByteArray property(quint32 window, QByteArrayView name) const;
     QList<quint32> descendants(quint32 window) const;
 
