@@ -19,6 +19,8 @@ DownloadFile::DownloadFile(DownloadPlace place)
 
 void DownloadFile::write(QByteArrayView bytes)
 {
+    if (m_place.maxSize && m_file.pos() + bytes.size() > *m_place.maxSize)
+        throw HttpError(HttpError::Kind::tooLarge, "The download is longer than it may be");
     if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
         fail(m_file.errorString());
 }

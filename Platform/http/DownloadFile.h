@@ -13,6 +13,8 @@ struct DownloadPlace {
     bool createIntermediateDirectories = false;
     /// Without this, a file that is already there makes the download fail.
     bool removePreviousFile = false;
+    /// A longer answer is broken off before its excess is written.
+    std::optional<qint64> maxSize;
 };
 
 /// Asked once the status and headers of a successful answer are known.

@@ -66,7 +66,7 @@ public:
         timedOut,
         /// Too many of them, or one that leaves https.
         redirect,
-        /// The answer is too large to keep in memory.
+        /// The answer is too large to keep in memory, or for its destination.
         tooLarge,
         /// The download cannot be written to its destination.
         file,
