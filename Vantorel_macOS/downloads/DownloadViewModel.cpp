@@ -2,7 +2,9 @@
 
 #include "Common/Localization.h"
 
+#include <algorithm>
 #include <array>
+#include <ranges>
 
 namespace vantorel {
 namespace {
@@ -25,7 +27,6 @@ void DownloadViewModel::showLoadFailure()
 void DownloadViewModel::clear()
 {
     m_tab = DownloadTab::all;
-    convertingResultInfo.set(std::nullopt);
     show({}, false);
 }
 
@@ -47,7 +48,7 @@ void DownloadViewModel::show(DownloadedFilesReport report, bool didLoadFail)
 
 void DownloadViewModel::showConversionResult(const ConversionSummary& summary)
 {
-    convertingResultInfo.set(localized("ALERT_CHANGE_ONLINE_DONE", summary.succeeded, summary.failed));
+    convertingResultInfo.send(localized("ALERT_CHANGE_ONLINE_DONE", summary.succeeded, summary.failed));
 }
 
 qsizetype DownloadViewModel::count(DownloadTab of) const
@@ -103,13 +104,21 @@ void DownloadViewModel::toggle(qsizetype row)
     selectionChanged.send();
 }
 
+bool DownloadViewModel::areAllChecked() const
+{
+    return !m_checked.isEmpty()
+           && std::ranges::all_of(std::views::iota(qsizetype{0}, count(m_tab)),
+                                  [this](qsizetype row) { return isChecked(row); });
+}
+
 void DownloadViewModel::toggleAll()
 {
-    const qsizetype before = m_checked.size();
-    for (qsizetype row = 0; row < count(m_tab); ++row)
-        m_checked.insert(file(row).localId);
-    if (m_checked.size() == before)
+    if (areAllChecked()) {
         m_checked.clear();
+    } else {
+        for (qsizetype row = 0; row < count(m_tab); ++row)
+            m_checked.insert(file(row).localId);
+    }
     selectionChanged.send();
 }
 

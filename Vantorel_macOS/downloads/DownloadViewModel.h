@@ -16,7 +16,7 @@ public:
     void reload(const DownloadedFilesReport& report);
     /// Ends `isLoading` with an error in place of the list.
     void showLoadFailure();
-    /// Forgets the files, the choice and the result; for when the window has closed.
+    /// Forgets the files and the choice; for when the window has closed.
     void clear();
 
     void showConversionResult(const ConversionSummary& summary);
@@ -33,6 +33,7 @@ public:
     void toggle(qsizetype row);
     /// Checks every row, or none if all are checked.
     void toggleAll();
+    bool areAllChecked() const;
     qsizetype checkedCount() const { return m_checked.size(); }
     qint64 checkedSize() const;
 
@@ -42,8 +43,8 @@ public:
     bool didLoadFail() const { return m_didLoadFail; }
 
     Published<bool> isLoading;
-    /// The text of the result popup, for as long as that is shown.
-    Published<std::optional<QString>> convertingResultInfo;
+    /// The text of a result popup to show.
+    Subject<QString> convertingResultInfo;
     Subject<> itemsChanged;
     Subject<> selectionChanged;
 

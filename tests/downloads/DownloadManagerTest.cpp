@@ -1,0 +1,151 @@
+#include "Common/Localization.h"
+#include "downloads/DownloadManagerView.h"
+#include "downloads/DownloadViewModel.h"
+#include "tests/support/RecordingApp.h"
+#include "tests/support/Testing.h"
+#include "tests/support/Widgets.h"
+
+#include <QTableView>
+#include <QTest>
+
+namespace vantorel::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+QList<DownloadedFile> files(const QStringList& identifiers)
+{
+    QList<DownloadedFile> list;
+    for (const QString& identifier : identifiers)
+        list.append({identifier, identifier + ".txt", 1024, QDateTime::fromSecsSinceEpoch(0)});
+    return list;
+}
+
+struct DownloadManager : testing::Test {
+    DownloadManager()
+    {
+        viewModel.convertItemsPublisher.subscribe(&view,
+                                                  [this](const QStringList& ids) { converted << ids; });
+        viewModel.reload(report);
+        view.show();
+        settle();
+    }
+
+    QPoint centreOf(int row) const { return rows->visualRect(rows->model()->index(row, 0)).center(); }
+    void clickRow(int row) const { QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, centreOf(row)); }
+
+    QStringList names() const
+    {
+        QStringList names;
+        for (int row = 0; row < rows->model()->rowCount(); ++row)
+            names << rows->model()->index(row, 0).data().toString();
+        return names;
+    }
+
+    void convert()
+    {
+        click(&view, "Make online-only");
+        click(&view, "OK");
+    }
+
+    DownloadedFilesReport report{files({"m1", "m2"}), files({"c1"}), files({"r1", "r2", "r3"})};
+    RecordingApp app;
+    DownloadViewModel viewModel;
+    DownloadManagerView view{viewModel, app};
+    QTableView* rows = view.findChild<QTableView*>();
+    QStringList converted;
+};
+
+TEST_F(DownloadManager, EachTabCountsAndListsItsOwnFiles)
+{
+    const std::vector<std::pair<QString, QStringList>> tabs{
+        {"My Drive (2)", {"m1.txt", "m2.txt"}},
+        {"Collaborative drives (1)", {"c1.txt"}},
+        {"Message rooms (3)", {"r1.txt", "r2.txt", "r3.txt"}},
+        {"All (6)", {"m1.txt", "m2.txt", "c1.txt", "r1.txt", "r2.txt", "r3.txt"}},
+    };
+    for (const auto& [title, expected] : tabs) {
+        click(&view, title);
+        EXPECT_EQ(names(), expected);
+    }
+}
+
+TEST_F(DownloadManager, ConvertsWhatWasCheckedByMouseAndKeyboardOnlyAfterTheConfirmation)
+{
+    EXPECT_FALSE(findButton(&view, "Make online-only")->isEnabled());
+    clickRow(0);
+    clickRow(0);
+    clickRow(2);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_THAT(textsOf(&view), Contains("2 selected (2.0 KB)"));
+
+    click(&view, "Make online-only");
+    click(&view, "Cancel");
+    EXPECT_TRUE(converted.isEmpty());
+    EXPECT_TRUE(app.events.empty());
+
+    convert();
+    EXPECT_THAT(converted, UnorderedElementsAre("c1", "r1"));
+    EXPECT_THAT(app.events, ElementsAre(BrannicEventType::switchOnline));
+    EXPECT_FALSE(findButton(&view, "Make online-only")->isEnabled());
+
+    viewModel.showConversionResult({.succeeded = 7, .failed = 1});
+    EXPECT_THAT(textsOf(&view), Contains(localized("ALERT_CHANGE_ONLINE_DONE", 7, 1)));
+}
+
+TEST_F(DownloadManager, SelectAllFollowsTheRowsAndNeverReachesBeyondTheTab)
+{
+    clickRow(5);
+    click(&view, "My Drive (2)");
+    const QAbstractButton* selectAll = findButton(&view, "Select all");
+    clickRow(0);
+    EXPECT_FALSE(selectAll->isChecked());
+    clickRow(1);
+    EXPECT_TRUE(selectAll->isChecked());
+    click(&view, "Select all");
+    EXPECT_EQ(viewModel.checkedCount(), 0);
+
+    clickRow(1);
+    click(&view, "Select all");
+    convert();
+    EXPECT_THAT(converted, UnorderedElementsAre("m1", "m2"));
+}
+
+TEST_F(DownloadManager, ANewReportKeepsTheChoiceAndThePlaceButDropsFilesThatAreGone)
+{
+    for (int index = 0; index < 100; ++index)
+        report.messageRoom << files({QString::number(index)});
+    viewModel.reload(report);
+    clickRow(0);
+    clickRow(1);
+    rows->scrollTo(rows->model()->index(50, 0));
+    const int place = centreOf(50).y();
+
+    report.myDrive = files({"new", "m2"});
+    viewModel.reload(report);
+    settle();
+    EXPECT_EQ(centreOf(50).y(), place);
+    convert();
+    EXPECT_THAT(converted, ElementsAre("m2"));
+}
+
+TEST_F(DownloadManager, TellsLoadingEmptyAndFailedApartAndShowsTheSameReportAgain)
+{
+    viewModel.clear();
+    viewModel.isLoading.set(true);
+    EXPECT_THAT(textsOf(&view), Contains(localized("download_loading")));
+    viewModel.showLoadFailure();
+    EXPECT_THAT(textsOf(&view), Contains(localized("download_load_failed")));
+    viewModel.reload({});
+    EXPECT_THAT(textsOf(&view), Contains(localized("download_empty")));
+
+    viewModel.reload(report);
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(names().size(), 6);
+}
+
+} // namespace
+} // namespace vantorel::test
