@@ -2,6 +2,7 @@
 
 #include "Common/CommonConstants.h"
 #include "Common/Deployment.h"
+#include "Common/Device.h"
 
 namespace vantorel {
 
@@ -11,10 +12,22 @@ NoticeEnv& NoticeEnv::shared()
     return environment;
 }
 
-QUrl NoticeEnv::host()
+HttpSession NoticeEnv::session()
 {
-    return QUrl("https://" + CommonConstants::Phase::prefix("alpha-", "stage-")
-                + Deployment::current().notice);
+    return {.extraCa = Deployment::current().extraCa,
+            .headers = {{"User-Agent", Device::userAgent().toUtf8()}}};
+}
+
+HttpRequest NoticeEnv::request(const QUrl& location) const
+{
+    const QUrl host("https://" + CommonConstants::Phase::prefix("alpha-", "stage-")
+                    + Deployment::current().notice);
+    HttpRequest request{.url = host.resolved(location)};
+    const bool isNoticeHost =
+        request.url.scheme() == host.scheme() && request.url.authority() == host.authority();
+    if (const QString cookies = cookie(); isNoticeHost && !cookies.isEmpty())
+        request.headers.set("Cookie", cookies.toUtf8());
+    return request;
 }
 
 } // namespace vantorel

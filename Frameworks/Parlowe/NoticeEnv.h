@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QUrl>
-
-#include <functional>
+#include "Platform/http/HttpSession.h"
 
 namespace vantorel {
 
@@ -10,8 +8,12 @@ namespace vantorel {
 struct NoticeEnv {
     static NoticeEnv& shared();
 
-    /// The root of the notice host in the current phase. Throws `DeploymentError`.
-    static QUrl host();
+    /// Throws `DeploymentError`.
+    static HttpSession session();
+
+    /// A GET of an address, or of a path on the notice host. Only that host is sent the cookies.
+    /// Throws `DeploymentError`.
+    HttpRequest request(const QUrl& location) const;
 
     /// Such as "en_US".
     QString language;

@@ -12,8 +12,8 @@ public:
 
     static NoticeManager& shared();
 
-    /// The notices, newest first. Throws `Error`.
-    Task<QList<NoticeItem>> fetchNotices();
+    /// The notices, newest first; nothing if they could not be fetched, and the log says why.
+    Task<std::optional<QList<NoticeItem>>> fetchNotices();
 
     /// A second chance for a sign-in whose own check did not get the list: only then is it fetched again,
     /// and handed to the callback if it holds anything.

@@ -72,7 +72,8 @@ private:
     void adopt(QList<NoticeItem> items);
     void announce();
     Task<> runUpdate(NoticeItem notice);
-    void reportFailure(const NoticeItem& notice, const QString& message);
+    /// Answers what to tell the user if it fails.
+    Task<std::optional<QString>> downloadAndInstall(AppUpdate update);
 
     Subscription m_login;
     TaskScope m_check;

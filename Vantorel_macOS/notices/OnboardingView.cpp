@@ -1,0 +1,99 @@
+#include "notices/OnboardingView.h"
+
+#include "Common/Localization.h"
+#include "support/LayoutMetrics.h"
+#include "toolkit/Button.h"
+#include "toolkit/Images.h"
+#include "toolkit/Label.h"
+#include "toolkit/Layout.h"
+
+#include <QStackedLayout>
+
+#include <array>
+
+namespace vantorel {
+namespace {
+
+using namespace LayoutMetrics;
+
+struct Page {
+    const char* image;
+    const char* title;
+    const char* text;
+    const char* button;
+};
+
+constexpr std::array kPages{
+    Page{"onboarding_folder", "onboarding_folder_title", "onboarding_folder_text", "onboarding_next"},
+    Page{"onboarding_tray", "onboarding_tray_title", "onboarding_tray_text", "onboarding_start"},
+};
+constexpr int kPageCount = kPages.size();
+
+QWidget* viewOf(const Page& page)
+{
+    constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    return group(column(
+        {}, {
+                new ImageView(page.image),
+                column({.spacing = Spacing::small, .margins = {Inset::large, Inset::large, Inset::large, 0}},
+                       {
+                           paragraph(localized(page.title), {Fonts::boldFont(18)}, centred),
+                           paragraph(localized(page.text), {.color = Colors::subTextColor}, centred),
+                       }),
+                stretch(),
+            }));
+}
+
+QLayout* dotsOf(const QStackedLayout* pages)
+{
+    std::vector<LayoutItem> dots;
+    for (int index = 0; index < kPageCount; ++index) {
+        auto* dot = sized(new Panel, 8, 8);
+        const auto mark = [=](int current) {
+            dot->setSurface(
+                {.fill = current == index ? Colors::primaryBlue700 : Colors::gray300, .radius = 4});
+        };
+        QObject::connect(pages, &QStackedLayout::currentChanged, dot, mark);
+        mark(0);
+        dots.emplace_back(dot);
+    }
+    return row({.spacing = Spacing::small}, dots);
+}
+
+} // namespace
+
+OnboardingView::OnboardingView(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* pages = new QStackedLayout;
+    QWidget* stage = group(pages);
+    for (const Page& page : kPages)
+        pages->addWidget(viewOf(page));
+
+    auto* back = new Button(localized("onboarding_back"), ButtonStyle::secondary(),
+                            [pages] { pages->setCurrentIndex(pages->currentIndex() - 1); });
+    auto* next = new Button({}, ButtonStyle::primary(), [this, pages] {
+        if (pages->currentIndex() + 1 < kPageCount)
+            pages->setCurrentIndex(pages->currentIndex() + 1);
+        else
+            window()->close();
+    });
+
+    setFixedSize(windowSize);
+    setLayout(column(
+        {}, {
+                expanding(stage),
+                row({.spacing = Spacing::small, .margins = {Inset::large, 0, Inset::large, Inset::medium}},
+                    {dotsOf(pages), stretch(), back, next}),
+            }));
+
+    const auto showButtons = [=](int index) {
+        next->setText(localized(kPages.at(index).button));
+        next->setFocus();
+        back->setVisible(index > 0);
+    };
+    connect(pages, &QStackedLayout::currentChanged, next, showButtons);
+    showButtons(0);
+}
+
+} // namespace vantorel

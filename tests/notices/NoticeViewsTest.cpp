@@ -1,0 +1,77 @@
+#include "Common/Localization.h"
+#include "notices/NoticeDetailView.h"
+#include "notices/NoticeListView.h"
+#include "notices/OnboardingView.h"
+#include "tests/notices/NoticeFixture.h"
+#include "tests/support/Widgets.h"
+
+#include <QPlainTextEdit>
+
+namespace vantorel::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+using NoticeViews = NoticeFixture;
+
+TEST_F(NoticeViews, TheListLoadsRetriesOpensANoticeAndFollowsItsReadMark)
+{
+    NoticeListView view(viewModel);
+    view.show();
+    EXPECT_THAT(textsOf(&view), Contains(localized("notice_loading")));
+    ASSERT_EVENTUALLY(textsOf(&view).contains(localized("notice_load_failed")));
+
+    serve({});
+    click(&view, "Try again");
+    ASSERT_EVENTUALLY(textsOf(&view).contains(localized("notice_empty")));
+
+    serve({general("a"), general("b")});
+    viewModel.getLastestNotice();
+    ASSERT_EVENTUALLY(findButton(&view, "Title of b"));
+    click(&view, "Title of b");
+    EXPECT_THAT(take(1), ElementsAre("detail b"));
+
+    viewModel.markNoticeAsRead(general("b"));
+    EXPECT_EQ(findButton(&view, "Title of a")->accessibleDescription(), "Unread");
+    EXPECT_EQ(findButton(&view, "Title of b")->accessibleDescription(), "");
+}
+
+TEST_F(NoticeViews, TheDetailIsPlainTextAndOffersOnlyANewerVersion)
+{
+    NoticeItem notice = general("a");
+    notice.title = QString(4000, 'W');
+    notice.body = "<h1>Hello</h1>\n<img src='https://example.org/'>";
+    for (const NoticeItem& each : {notice, release("0.9")}) {
+        NoticeDetailView view(viewModel, each);
+        view.resize(500, 500);
+        view.show();
+        EXPECT_EQ(view.size(), QSize(500, 500));
+        EXPECT_EQ(view.findChild<QPlainTextEdit*>()->toPlainText(), each.body);
+        EXPECT_FALSE(findButton(&view, "Update now"));
+    }
+
+    NoticeDetailView view(viewModel, release("90"));
+    view.show();
+    click(&view, "Update now");
+    EXPECT_EQ(sent.value(0), "open");
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST(Onboarding, TurnsItsPagesAndClosesAfterTheLast)
+{
+    OnboardingView view;
+    view.show();
+    EXPECT_FALSE(findButton(&view, "Back"));
+    click(&view, "Next");
+    EXPECT_THAT(textsOf(&view), Contains(localized("onboarding_tray_title")));
+    click(&view, "Back");
+    EXPECT_THAT(textsOf(&view), Contains(localized("onboarding_folder_title")));
+    click(&view, "Next");
+    EXPECT_TRUE(view.isVisible());
+    click(&view, "Get started");
+    EXPECT_FALSE(view.isVisible());
+}
+
+} // namespace
+} // namespace vantorel::test
