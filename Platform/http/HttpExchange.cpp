@@ -11,37 +11,44 @@ namespace {
 constexpr qint64 kReadAhead = 2 << 20;
 constexpr qint64 kPieceSize = 256 << 10;
 
-/// What all requests of the process share. It starts a thread and loads the TLS library, so it is made
-/// for the first request and not before.
+/// What the requests of the process share. It starts a thread and loads the TLS library, so it is made for
+/// the first request and not before.
 class Transport : public QNetworkAccessManager {
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
-
-    static Transport& shared()
+    /// Qt reuses a connection whatever it was told to trust, so each set of authorities has its own.
+    static Transport& trusting(const QString& extraCa)
     {
-        static QPointer<Transport> transport;
+        static QHash<QString, QPointer<Transport>> transports;
+        QPointer<Transport>& transport = transports[extraCa];
         if (!transport)
-            transport = new Transport(qApp);
+            transport = new Transport(extraCa);
         return *transport;
     }
 
-    QSslConfiguration trusting(const QString& extraCa)
+    QNetworkReply* send(QNetworkRequest request, const QByteArray& method, const QByteArray& body)
     {
-        auto found = m_trust.find(extraCa);
-        if (found == m_trust.end()) {
-            QFile file(extraCa);
-            file.open(QIODevice::ReadOnly);
-            // Qt stops looking up the system's authorities once it is given any of ours.
-            auto configuration = QSslConfiguration::defaultConfiguration();
-            configuration.setCaCertificates(QSslConfiguration::systemCaCertificates()
-                                            + QSslCertificate::fromData(file.readAll()));
-            found = m_trust.insert(extraCa, configuration);
-        }
-        return *found;
+        if (m_tls)
+            request.setSslConfiguration(*m_tls);
+        if (body.isEmpty() && (method == "GET" || method == "DELETE"))
+            return sendCustomRequest(request, method);
+        if (!request.hasRawHeader("Content-Type"))
+            request.setRawHeader("Content-Type", "application/octet-stream");
+        return sendCustomRequest(request, method, body);
     }
 
 private:
-    QHash<QString, QSslConfiguration> m_trust;
+    explicit Transport(const QString& extraCa)
+        : QNetworkAccessManager(qApp)
+    {
+        if (QFile file(extraCa); !extraCa.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            // Qt stops looking up the system's authorities once it is given any of ours.
+            m_tls = QSslConfiguration::defaultConfiguration();
+            m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                     + QSslCertificate::fromData(file.readAll()));
+        }
+    }
+
+    std::optional<QSslConfiguration> m_tls;
 };
 
 bool breaksLine(const QByteArray& text)
@@ -70,24 +77,11 @@ QNetworkRequest networkRequest(const HttpRequest& request)
     return result;
 }
 
-QNetworkReply* start(const HttpRequest& request, const QString& extraCa)
-{
-    QNetworkRequest prepared = networkRequest(request);
-    Transport& transport = Transport::shared();
-    if (!extraCa.isEmpty())
-        prepared.setSslConfiguration(transport.trusting(extraCa));
-    if (request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE"))
-        return transport.sendCustomRequest(prepared, request.method);
-    if (!request.headers.value("Content-Type"))
-        prepared.setRawHeader("Content-Type", "application/octet-stream");
-    return transport.sendCustomRequest(prepared, request.method, request.body);
-}
-
 } // namespace
 
 HttpExchange::HttpExchange(const HttpRequest& request, const QString& extraCa, Duration silenceLimit,
                            Duration timeLimit)
-    : m_reply(start(request, extraCa))
+    : m_reply(Transport::trusting(extraCa).send(networkRequest(request), request.method, request.body))
     , m_silenceLimit(silenceLimit)
 {
     m_reply->setReadBufferSize(kReadAhead);

@@ -53,12 +53,13 @@ public:
             return httplib::Server::HandlerResponse::Unhandled;
         });
 
+        const std::string anyPath = R"([\s\S]*)";
         const httplib::Server::Handler handler = std::bind_front(&Implementation::serve, this);
-        m_server.Get(".*", handler)
-            .Post(".*", handler)
-            .Put(".*", handler)
-            .Patch(".*", handler)
-            .Delete(".*", handler);
+        m_server.Get(anyPath, handler)
+            .Post(anyPath, handler)
+            .Put(anyPath, handler)
+            .Patch(anyPath, handler)
+            .Delete(anyPath, handler);
         // The library refuses a range without a unit before any handler has seen it.
         m_server.set_error_handler(httplib::Server::HandlerWithResponse(
             [handler](const httplib::Request& request, httplib::Response& response) {

@@ -57,6 +57,18 @@ T run(Task<T> task)
     return outcome.take();
 }
 
+/// Runs a task that must fail with that type of error, and answers the error.
+template <class Failure, class T>
+Failure thrownBy(Task<T> task)
+{
+    try {
+        run(std::move(task));
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    throw std::logic_error("The task did not fail");
+}
+
 /// A file's bytes; empty if it cannot be read.
 QByteArray readFile(const QString& path);
 

@@ -1,0 +1,259 @@
+#include "Platform/http/HttpSession.h"
+
+#include "tests/support/TestServer.h"
+#include "tests/support/Testing.h"
+
+#include <QDir>
+#include <QTcpServer>
+
+namespace vantorel::test {
+namespace {
+
+using enum HttpError::Kind;
+using Ending = TestServer::Answer::Ending;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Http : public testing::Test {
+protected:
+    HttpRequest get(const QString& path, const HttpHeaders& headers = {}) const
+    {
+        return {.url = QUrl(server.url(path)), .headers = headers};
+    }
+    HttpError::Kind failureOf(const HttpRequest& request) const
+    {
+        return thrownBy<HttpError>(session.send(request)).kind;
+    }
+    void redirect(const QString& from, const QString& to, int status = 302)
+    {
+        server.answer("*", from, {.status = status, .headers = {{"Location", to.toUtf8()}}});
+    }
+
+    /// Launches a task whose failure lands in `failure`.
+    void start(Task<HttpResponse> task) { scope.launch(watch(std::move(task))); }
+    Task<> watch(Task<HttpResponse> task)
+    {
+        try {
+            co_await task;
+        } catch (const HttpError& error) {
+            failure = error.kind;
+        }
+    }
+
+    TestServer server;
+    HttpSession session{.extraCa = server.caFile(), .cookieStorage = std::make_shared<CookieStorage>()};
+    std::optional<HttpError::Kind> failure;
+    TaskScope scope;
+};
+
+TEST_F(Http, AnAnswerOfAnyStatusIsReturnedWithItsBody)
+{
+    const HttpHeaders challenge{{"WWW-Authenticate", R"(Basic realm="drive")"}};
+    for (const auto& [status, headers] : QList<std::pair<int, HttpHeaders>>{{200, {}},
+                                                                            {300, {}},
+                                                                            {302, {}},
+                                                                            {400, {}},
+                                                                            {401, {}},
+                                                                            {401, challenge},
+                                                                            {404, {}},
+                                                                            {500, {}},
+                                                                            {599, {}}}) {
+        server.answer("GET", "/", {.status = status, .body = "text", .headers = headers});
+        const HttpResponse response = run(session.send(get("/")));
+        EXPECT_EQ(response.statusCode, status);
+        EXPECT_EQ(response.data, "text") << status;
+    }
+}
+
+TEST_F(Http, CookiesAreKeptAndSentUnlessTheRequestBringsItsOwn)
+{
+    server.answer("POST", "/login",
+                  {.headers = {{"Set-Cookie", "a=1; Path=/; Expires=Wed, 01 Jan 2200 00:00:00 GMT"},
+                               {"Set-Cookie", "b=2; Path=/only"},
+                               {"Set-Cookie", "c=3; Domain=elsewhere.example"}}});
+    const auto response = run(session.send({"POST", QUrl(server.url("/login")), {}, "{}"}));
+    EXPECT_EQ(response.headers.values("set-cookie").size(), 3);
+    EXPECT_EQ(session.cookieStorage->cookies().size(), 2);
+
+    const auto cookieSent = [&](const HttpRequest& request) {
+        run(session.send(request));
+        return server.requests().last().headers.value("Cookie").value_or("");
+    };
+    EXPECT_EQ(cookieSent(get("/")), "a=1");
+    EXPECT_EQ(cookieSent(get("/only")), "b=2; a=1");
+    EXPECT_EQ(cookieSent(get("/", {{"cookie", "mine=1"}})), "mine=1");
+    EXPECT_EQ(cookieSent(get("/", {{"Cookie", ""}})), "");
+    session.cookieStorage->clear();
+    EXPECT_EQ(cookieSent(get("/")), "");
+}
+
+TEST_F(Http, ARequestThatIsNotWellFormedIsNeverSent)
+{
+    writeFile(QDir::home().filePath("secret"), "text");
+    for (const HttpRequest& request :
+         {get("/", {{"Cookie", "a=1\r\nEvil: 1"}}), get("/", {{"Cookie", "a\nb"}}),
+          get("/", {{"A\r\nB", "1"}}), HttpRequest{.url = QUrl("https://")},
+          HttpRequest{.url = QUrl("file://localhost" + QDir::home().filePath("secret"))}})
+        EXPECT_EQ(failureOf(request), invalidRequest);
+    EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+TEST_F(Http, ARefusedConnectionAnUnknownAuthorityAndAnEndlessAnswerFail)
+{
+    EXPECT_EQ(thrownBy<HttpError>(HttpSession().send(get("/"))).kind, certificate);
+    EXPECT_THAT(server.requests(), IsEmpty());
+    EXPECT_EQ(failureOf({.url = QUrl("https://127.0.0.1:1/")}), connection);
+
+    server.answer("GET", "/", {.body = QByteArray(1 << 20, 'x'), .copies = 1 << 20});
+    EXPECT_EQ(failureOf(get("/")), tooLarge);
+}
+
+TEST_F(Http, AnAnswerThatIsCutOffFailsWhateverItsStatus)
+{
+    for (const int status : {200, 500}) {
+        server.answer("GET", "/", {.status = status, .body = "{}", .ending = Ending::cutOff});
+        const auto error = thrownBy<HttpError>(session.send(get("/")));
+        EXPECT_EQ(error.kind, connection);
+        EXPECT_EQ(error.response.value_or(HttpResponse()).statusCode, status);
+    }
+}
+
+TEST_F(Http, ASilentServerTimesOutThirtySecondsAfterItsLastByte)
+{
+    Scheduler::shared().freeze();
+    server.hold();
+    server.answer("GET", "/", {.body = "begun", .ending = Ending::stalled});
+    qint64 received = 0;
+    start(session.send(get("/"),
+                       [&](const HttpProgress& progress) { received = progress.completedUnitCount; }));
+    ASSERT_EVENTUALLY(server.requests().size() == 1);
+    Scheduler::shared().advance(20s);
+    server.release();
+    ASSERT_EVENTUALLY(received == 5);
+
+    Scheduler::shared().advance(29s);
+    EXPECT_EQ(failure, std::nullopt);
+    Scheduler::shared().advance(1s);
+    ASSERT_EVENTUALLY(failure == timedOut);
+}
+
+TEST_F(Http, AHandshakeThatNeverEndsTimesOutAndSoDoesTheWholeTransfer)
+{
+    Scheduler::shared().freeze();
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    for (const auto& [resourceTimeout, limit] : {std::pair{3600s, 30s}, {10s, 10s}}) {
+        failure.reset();
+        session.resourceTimeout = resourceTimeout;
+        start(session.send({.url = QUrl(QString("https://127.0.0.1:%1/").arg(mute.serverPort()))}));
+        Scheduler::shared().advance(limit);
+        ASSERT_EVENTUALLY(failure == timedOut);
+    }
+}
+
+TEST_F(Http, ARedirectWithinTheHostKeepsHeadersAndKeepsTheBodyOnlyIfItAsksTo)
+{
+    for (const auto& [status, method, body] : {std::tuple{301, "GET", ""},
+                                               {302, "GET", ""},
+                                               {303, "GET", ""},
+                                               {307, "POST", "text"},
+                                               {308, "POST", "text"}}) {
+        redirect("/old", "new?a=%2F", status);
+        const auto response =
+            run(session.send({"POST", QUrl(server.url("/old")), {{"Authorization", "key"}}, "text"}));
+        EXPECT_EQ(response.url, QUrl(server.url("/new?a=%2F")));
+        const auto arrived = server.requests().last();
+        EXPECT_EQ(arrived.method, method) << status;
+        EXPECT_EQ(arrived.body, body);
+        EXPECT_EQ(arrived.headers.value("Authorization"), "key");
+    }
+}
+
+TEST_F(Http, ARedirectCarriesNothingOfOursToAnotherHost)
+{
+    const QString elsewhere = server.host().replace("localhost", "127.0.0.1");
+    redirect("/old", "https://" + elsewhere + "/new");
+    session.headers = {{"User-Agent", "ours"}, {"x-key", "secret"}};
+    session.cookieStorage->accept("stored=secret", QUrl(server.url("/")));
+
+    for (const HttpHeaders& headers :
+         {HttpHeaders(), {{"Cookie", "secret"}, {"Authorization", "secret"}, {"Host", "secret"}}}) {
+        run(session.send(get("/old", headers)));
+        const auto arrived = server.requests().last();
+        EXPECT_EQ(arrived.headers.value("Host"), elsewhere.toUtf8());
+        EXPECT_EQ(arrived.headers.value("User-Agent"), "ours");
+        for (const auto& [name, value] : arrived.headers)
+            EXPECT_FALSE(value.contains("secret")) << name.data();
+    }
+}
+
+TEST_F(Http, ARedirectNeverLeavesHttpsAndNeverGoesOnForEver)
+{
+    for (const QString& target :
+         {"http://" + server.host(), QString("file:///etc/passwd"), QString("/old")}) {
+        redirect("/old", target);
+        EXPECT_EQ(failureOf(get("/old")), HttpError::Kind::redirect);
+    }
+}
+
+class Download : public Http {
+protected:
+    Task<HttpResponse> download(const DownloadPlace& place, const ProgressHandler& onProgress = {}) const
+    {
+        return session.download(get("/"), [place](const HttpResponse&) { return place; }, onProgress);
+    }
+    QStringList files() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("file");
+};
+
+TEST_F(Download, OnlyACompleteSuccessReplacesTheDestination)
+{
+    writeFile(path, "old");
+    const DownloadPlace replacing{.path = path, .removePreviousFile = true};
+
+    server.answer("GET", "/", {.status = 404, .body = "gone"});
+    EXPECT_EQ(run(download(replacing)).data, "gone");
+    server.answer("GET", "/", {.body = "ne", .ending = Ending::cutOff});
+    EXPECT_EQ(thrownBy<HttpError>(download(replacing)).kind, connection);
+    server.answer("GET", "/", {.body = "new"});
+    EXPECT_EQ(thrownBy<HttpError>(download({.path = path})).kind, file);
+    EXPECT_EQ(readFile(path), "old");
+
+    run(download(replacing));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_THAT(files(), ElementsAre("file"));
+}
+
+TEST_F(Download, ALargeFileArrivesWholeWithRisingProgressInAFolderMadeOnRequest)
+{
+    const QByteArray block = QByteArray("0123456789abcde").repeated(10'000);
+    server.answer("GET", "/", {.body = block, .copies = 100});
+    path = folder.filePath("a/b/file");
+    EXPECT_EQ(thrownBy<HttpError>(download({.path = path})).kind, file);
+
+    QList<double> fractions;
+    const auto response =
+        run(download({.path = path, .createIntermediateDirectories = true},
+                     [&](const HttpProgress& progress) { fractions << progress.fractionCompleted(); }));
+    EXPECT_EQ(response.data, "");
+    EXPECT_TRUE(readFile(path) == block.repeated(100));
+    ASSERT_GT(fractions.size(), 1);
+    EXPECT_TRUE(std::ranges::is_sorted(fractions));
+    EXPECT_EQ(fractions.last(), 1);
+}
+
+TEST_F(Download, CancellingEvenFromTheProgressHandlerHangsUpAndLeavesNoFile)
+{
+    server.answer("GET", "/", {.body = QByteArray(1 << 16, 'x'), .copies = 1 << 20});
+    start(download({.path = path}, [&](const HttpProgress&) { scope.cancelAll(); }));
+    ASSERT_EVENTUALLY(server.hangUps() == 1);
+    EXPECT_THAT(files(), IsEmpty());
+}
+
+} // namespace
+} // namespace vantorel::test
