@@ -15,13 +15,26 @@ constexpr qint64 kPieceSize = 256 << 10;
 /// the first request and not before.
 class Transport : public QNetworkAccessManager {
 public:
+    explicit Transport(const QString& extraCa)
+    {
+        if (QFile file(extraCa); !extraCa.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            // Qt stops looking up the system's authorities once it is given any of ours.
+            m_tls = QSslConfiguration::defaultConfiguration();
+            m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                     + QSslCertificate::fromData(file.readAll()));
+        }
+    }
+
     /// Qt reuses a connection whatever it was told to trust, so each set of authorities has its own.
     static Transport& trusting(const QString& extraCa)
     {
-        static QHash<QString, QPointer<Transport>> transports;
-        QPointer<Transport>& transport = transports[extraCa];
+        static std::map<QString, std::unique_ptr<Transport>> transports;
+        // Connections must close while the application still has its TLS backend.
+        if (transports.empty())
+            qAddPostRoutine([] { transports.clear(); });
+        auto& transport = transports[extraCa];
         if (!transport)
-            transport = new Transport(extraCa);
+            transport = std::make_unique<Transport>(extraCa);
         return *transport;
     }
 
@@ -37,17 +50,6 @@ public:
     }
 
 private:
-    explicit Transport(const QString& extraCa)
-        : QNetworkAccessManager(qApp)
-    {
-        if (QFile file(extraCa); !extraCa.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            // Qt stops looking up the system's authorities once it is given any of ours.
-            m_tls = QSslConfiguration::defaultConfiguration();
-            m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates()
-                                     + QSslCertificate::fromData(file.readAll()));
-        }
-    }
-
     std::optional<QSslConfiguration> m_tls;
 };
 
