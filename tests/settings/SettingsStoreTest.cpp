@@ -1,8 +1,9 @@
-#include "Common/CommonConstants.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/SecretStore.h"
 #include "Platform/system/Folders.h"
 #include "settings/AppSettingsManager.h"
 #include "tests/settings/UnwritableFile.h"
+#include "tests/support/BusPeers.h"
 #include "tests/support/Testing.h"
 
 namespace vantorel::test {
@@ -127,6 +128,20 @@ TEST_F(AppSettingsManagerTest, AFailedSaveIsReportedAndLosesNothing)
     }
     manager.updateLoginInfo(kMina);
     EXPECT_EQ(manager.settingsStorage().get().basicSettings.storageSenseTime, 14);
+}
+
+TEST_F(AppSettingsManagerTest, TheProxyPasswordGoesToTheKeyringAndStaysThere)
+{
+    const SessionBus bus;
+    const Keyring keyring;
+    manager.updateLoginInfo(kMina);
+    const SettingsStorage storage = manager.settingsStorage();
+    ASSERT_TRUE(
+        storage.update([](SettingsData& settings) { settings.connectionSettings.password = "sesame"; }));
+    ASSERT_TRUE(storage.update([](SettingsData& settings) { settings.basicSettings.hideIcon = true; }));
+
+    EXPECT_EQ(run(SecretStore::read("proxy-password/" + kMina.user.userID)), "sesame");
+    EXPECT_FALSE(readFile(Folders::config() + "/shared.json").contains("sesame"));
 }
 
 } // namespace

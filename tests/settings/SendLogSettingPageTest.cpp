@@ -1,0 +1,128 @@
+#include "settings/SendLogSettingPage.h"
+
+#include "tests/settings/SettingsFixture.h"
+
+#include <QUuid>
+
+namespace vantorel::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto kRecordSwitch = "IDS_SEND_LOG_REENACT_RECORD";
+
+struct SendLogSettingPageTest : SettingsFixture {
+    void open()
+    {
+        window.reset();
+        present(
+            new SendLogSettingPage(manager.settingsStorage(), viewModel, app, [this] { window->close(); }));
+    }
+
+    /// Whether a debug line reaches the log; the stored flag must agree.
+    bool isRecording() const
+    {
+        const QString line = QUuid::createUuid().toString();
+        Logger::debug(LogCategory::general, line);
+        const bool isWritten = logText().contains(line);
+        EXPECT_EQ(stored().basicSettings.errorLogRecordSetting, isWritten);
+        return isWritten;
+    }
+};
+
+TEST_F(SendLogSettingPageTest, RecordingOutlastsNeitherADayNorTheWindow)
+{
+    auto& clock = Scheduler::shared();
+    clock.freeze();
+    open();
+    clock.advance(23h);
+    click("IDS_BTN_TEXT_CANCEL");
+    EXPECT_FALSE(isRecording());
+
+    open();
+    clock.advance(12h);
+    window->showMinimized();
+    settle();
+    EXPECT_TRUE(isRecording());
+    window->bringToFront();
+    clock.advance(12h - 1ms);
+    EXPECT_TRUE(isRecording());
+    clock.advance(1ms);
+    EXPECT_FALSE(isRecording());
+    EXPECT_FALSE(button(kRecordSwitch)->isChecked());
+
+    open();
+    window.reset();
+    EXPECT_FALSE(isRecording());
+}
+
+TEST_F(SendLogSettingPageTest, JustSendingShrinksTheWindowAndAsksNothing)
+{
+    open();
+    const QPoint corner = window->pos();
+    EXPECT_EQ(window->size(), QSize(500, 500));
+    click("IDS_SEND_LOG_JUSTSEND");
+    EXPECT_EQ(window->size(), QSize(500, 337));
+    EXPECT_EQ(window->pos(), corner);
+    EXPECT_FALSE(shows(kRecordSwitch));
+    EXPECT_FALSE(isRecording());
+
+    click("IDS_SEND_LOG");
+    ASSERT_EVENTUALLY(shows("IDS_SEND_LOG_DONE"));
+    click("IDS_BTN_TEXT_ASK");
+    click("IDS_SEND_LOG_REENACT");
+    EXPECT_EQ(window->height(), 500);
+    EXPECT_TRUE(isRecording());
+    EXPECT_THAT(takeEvents(), ElementsAre(infoJustSend, infoJustSendLog, logHelpCenter, infoReenact));
+}
+
+TEST_F(SendLogSettingPageTest, ARecordingIsSentWithConsentAndThenStops)
+{
+    open();
+    click(kRecordSwitch);
+    click("IDS_SEND_LOG");
+    EXPECT_TRUE(shows("ALERT_LOG_PRIVATE_OFF"));
+    click("IDS_BTN_TEXT_CONFIRM");
+
+    click(kRecordSwitch);
+    click("IDS_SEND_LOG");
+    click("IDS_BTN_TEXT_CANCEL");
+    EXPECT_EQ(viewModel.sendLogState->kind, SendState::idle);
+
+    server.hold();
+    click("IDS_SEND_LOG");
+    click("IDS_BTN_TEXT_SEND");
+    click("IDS_BTN_TEXT_CANCEL");
+    EXPECT_TRUE(shows("ALERT_LOG_SEND_ONGOING"));
+    server.release();
+    ASSERT_EVENTUALLY(shows("IDS_SEND_LOG_DONE"));
+    EXPECT_FALSE(shows("ALERT_LOG_SEND_ONGOING"));
+    EXPECT_FALSE(isRecording());
+    EXPECT_THAT(takeEvents(), ElementsAre(reproduceStopRecord, reproduceStartRecord, reproduceSendRecord));
+
+    window->close();
+    EXPECT_EQ(viewModel.sendLogState->kind, SendState::idle);
+}
+
+TEST_F(SendLogSettingPageTest, EachFailureIsShownAndKeepsTheRecording)
+{
+    server.answer("PUT", kUploads, {.status = 500});
+    open();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click("IDS_SEND_LOG");
+        click("IDS_BTN_TEXT_SEND");
+        ASSERT_EVENTUALLY(shows("IDS_SEND_LOG_FAIL_SUB"));
+        click("IDS_BTN_TEXT_CONFIRM");
+    }
+    EXPECT_TRUE(isRecording());
+
+    viewModel.isLoggedIn.set(false);
+    click("IDS_SEND_LOG");
+    EXPECT_TRUE(shows("IDS_SEND_LOG_FAIL_LOGOUT"));
+    EXPECT_EQ(server.requests(kUploads).size(), 2);
+    EXPECT_THAT(app.events, IsEmpty());
+}
+
+} // namespace
+} // namespace vantorel::test

@@ -1,0 +1,184 @@
+#include "settings/SettingsView.h"
+
+#include "Common/CommonNotice.h"
+#include "notices/NoticeViewModel.h"
+#include "tests/settings/SettingsFixture.h"
+#include "tests/support/UrlRecorder.h"
+
+#include <QClipboard>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace vantorel::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct SettingsViewTest : SettingsFixture {
+    void open(SettingsCategory category)
+    {
+        viewModel.current.set(category);
+        present(new SettingsView(manager.settingsStorage(), viewModel, app));
+    }
+};
+
+TEST_F(SettingsViewTest, TheSidebarChoosesThePage)
+{
+    open(SettingsCategory::information);
+    for (const auto& [tab, content] : {std::pair{"hybrid_setting_general_default", "hybrid_auto_launch"},
+                                       {"hybrid_noti_filenoti", "hybrid_noti_locknoti"},
+                                       {"IDS_SETTINGS_MENU_FAQ", "IDS_SETTINGS_MENU_FAQ_TITLE"},
+                                       {"hybrid_setting_info", "hybrid_info_version"}}) {
+        EXPECT_FALSE(shows(content)) << tab;
+        click(tab);
+        EXPECT_TRUE(shows(content)) << tab;
+    }
+    click("hybrid_setting_info");
+    EXPECT_TRUE(button("hybrid_setting_info")->isChecked());
+    EXPECT_FALSE(button("IDS_SETTINGS_MENU_FAQ")->isChecked());
+    EXPECT_THAT(takeEvents(), ElementsAre(basicSettings, noticeTab, faqTab, informsTab, informsTab));
+}
+
+TEST_F(SettingsViewTest, LogoutAndAForcedUpdateLeaveOnlyTheInformation)
+{
+    open(SettingsCategory::basic);
+    CommonNotice::isForceUpdate().set(true);
+    EXPECT_FALSE(shows("hybrid_auto_launch"));
+    EXPECT_FALSE(shows("IDS_SETTINGS_MENU_FAQ"));
+    CommonNotice::isForceUpdate().set(false);
+    EXPECT_TRUE(shows("hybrid_auto_launch"));
+
+    click("hybrid_setting_info");
+    EXPECT_TRUE(shows("Mina Park"));
+    EXPECT_TRUE(shows("hybrid_info_mypcinfo"));
+    EXPECT_FALSE(shows("hybrid_info_mydriveinfo"));
+    viewModel.reset();
+    for (const char* key : {"hybrid_setting_general_default", "hybrid_info_info",
+                            "Hybrid_setting_appinfo_licence", "hybrid_info_diskinfo"})
+        EXPECT_FALSE(shows(key)) << key;
+    EXPECT_TRUE(shows("hybrid_info_version"));
+}
+
+TEST_F(SettingsViewTest, TheWindowGrowsWithTheSessionsButStaysOnTheScreen)
+{
+    listSessions(30);
+    open(SettingsCategory::basic);
+    const QRect screen = window->screen()->availableGeometry();
+    ASSERT_EVENTUALLY(window->findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 1000);
+    settle();
+    EXPECT_EQ(window->width(), 700);
+    EXPECT_GT(window->height(), std::min(680, screen.height() - 60));
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+}
+
+TEST_F(SettingsViewTest, ANotificationBoxChangesItsSwitchAlone)
+{
+    open(SettingsCategory::notification);
+    click("hybrid_noti_locknoti");
+    EXPECT_EQ(stored().notificationSettings, NotificationSettingsData{.notifyLock = false});
+    click("hybrid_noti_uploadinfo");
+    ASSERT_TRUE(
+        manager.settingsStorage().update([](auto& data) { data.notificationSettings.notifyDelete = false; }));
+    EXPECT_FALSE(button("hybrid_noti_deletefile")->isChecked());
+    EXPECT_EQ(stored().notificationSettings, (NotificationSettingsData{false, false, true, false}));
+    EXPECT_THAT(takeEvents(), ElementsAre(knownNotiLock, knownNotiUpdate, knownNotiDelete));
+}
+
+TEST_F(SettingsViewTest, AQuestionOpensItsArticleAndTheLinkTheLicences)
+{
+    const UrlRecorder browser;
+    open(SettingsCategory::faq);
+    click("IDS_FAQ_WHAT_IS_CONTEXT_MENU");
+    click("hybrid_setting_info");
+    click("Hybrid_setting_appinfo_licence_view");
+    const QStringList opened = browser.opened();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], server.url("/ja/use-guides/drive/explorer/macos/rclickmenu/"));
+    EXPECT_TRUE(readFile(QUrl(opened[1]).toLocalFile()).contains("Qt 6"));
+}
+
+TEST_F(SettingsViewTest, CopyFillsTheClipboardAndSaysSo)
+{
+    open(SettingsCategory::information);
+    click("IDS_BTN_COPY");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), viewModel.settingInfoText());
+    EXPECT_TRUE(shows("hybrid_information_copy"));
+    click("IDS_OK");
+    EXPECT_FALSE(shows("hybrid_information_copy"));
+    EXPECT_THAT(takeEvents(), ElementsAre(infoCopyInfo));
+}
+
+TEST_F(SettingsViewTest, TheSendLogWindowOpensOnceAfterTheLastClickAndOnlyForAUser)
+{
+    auto& clock = Scheduler::shared();
+    clock.freeze();
+    open(SettingsCategory::information);
+    click("IDS_SEND_LOG");
+    clock.advance(100ms);
+    click("IDS_SEND_LOG");
+    clock.advance(199ms);
+    EXPECT_THAT(app.calls, IsEmpty());
+    clock.advance(1ms);
+    EXPECT_THAT(takeEvents(), ElementsAre(infoSendLogInfo, infoSendLogInfo));
+
+    click("IDS_SEND_LOG");
+    window->close();
+    clock.advance(1s);
+
+    viewModel.reset();
+    open(SettingsCategory::information);
+    click("IDS_SEND_LOG");
+    clock.advance(1s);
+    EXPECT_TRUE(shows("IDS_SEND_LOG_FAIL_LOGOUT"));
+    EXPECT_THAT(app.calls, ElementsAre("openSendLogWindow"));
+}
+
+TEST_F(SettingsViewTest, SevenQuickClicksOnTheTitleResetTheLoginOnce)
+{
+    Scheduler::shared().freeze();
+    open(SettingsCategory::information);
+    QLabel* const title = window->findChild<QScrollArea*>()->findChild<QLabel*>();
+    ASSERT_EQ(title->text(), "About");
+    const auto tap = [title](int times) {
+        for (int count = 0; count < times; ++count) {
+            Scheduler::shared().advance(799ms);
+            QTest::mouseClick(title, Qt::LeftButton);
+        }
+    };
+    tap(6);
+    Scheduler::shared().advance(1ms);
+    tap(6);
+    EXPECT_THAT(app.calls, IsEmpty());
+    tap(1);
+    EXPECT_THAT(app.calls, ElementsAre("resetLoginData", "closeSettingsWindow"));
+    tap(7);
+    EXPECT_EQ(app.calls.size(), 2);
+}
+
+TEST_F(SettingsViewTest, OffersAnUpdateOnlyIfItIsNewer)
+{
+    const auto announce = [this](const QString& version) {
+        const NoticeItem notice{
+            .uuid = "n-1", .date = QDateTime::currentDateTimeUtc(), .update = AppUpdate{.version = version}};
+        server.answer("GET", NoticeList::path, {.body = toJson(NoticeList{{notice}})});
+    };
+    NoticeViewModel notices;
+    viewModel.noticeViewModel = &notices;
+
+    announce(Device::appVersion());
+    open(SettingsCategory::information);
+    ASSERT_EVENTUALLY(notices.highestUpdateNotice);
+    EXPECT_TRUE(shows("notice_version"));
+    EXPECT_FALSE(shows("IDS_UPDATER_INFOBOX_TITLE2"));
+
+    announce("99.0");
+    click("IDS_SETTINGS_MENU_FAQ");
+    click("hybrid_setting_info");
+    ASSERT_EVENTUALLY(shows("IDS_NOTICE_AVAILABLE"));
+    click("IDS_UPDATER_INFOBOX_TITLE2");
+    EXPECT_THAT(app.calls, ElementsAre("openNoticeDetailWindow"));
+}
+
+} // namespace
+} // namespace vantorel::test
