@@ -21,8 +21,8 @@ QRect screenArea()
 } // namespace
 
 AlertWindow::AlertWindow()
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(localized("IDS_DRIVE_NAME_KX"));
     setWindowModality(Qt::ApplicationModal);

@@ -86,6 +86,7 @@ CommonWebView::CommonWebView(CommonWebViewConfig config)
     layers->setContentsMargins({});
     layers->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     layers->addWidget(m_errorView, 0, 0);
+    m_spinner->hide();
     m_errorView->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -126,6 +127,7 @@ void CommonWebView::start()
     m_webView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     static_cast<QGridLayout*>(layout())->addWidget(m_webView, 0, 0);
     m_webView->lower();
+    setLoading(true);
     m_webView->load(*m_config.url, CookieStorage::shared()->cookies());
 }
 

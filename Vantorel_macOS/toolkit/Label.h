@@ -9,7 +9,8 @@
 namespace vantorel {
 
 /// Plain text. By default one line, which is shortened when the layout has no room for it and then has the
-/// whole text as its tooltip. The text never sets a least width, so it cannot push its neighbours away.
+/// whole text as its tooltip. The text never sets a least width; as an `expanding` item of a row, it is
+/// the only one that gives way.
 ///
 ///     new Label(name, TextStyle::Title(), {.elide = Qt::ElideMiddle})
 ///     new Label(message, TextStyle::Default(), {.maxLines = 0, .alignment = Qt::AlignCenter})

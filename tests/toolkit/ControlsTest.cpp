@@ -136,9 +136,11 @@ TEST_F(Controls, TogglesTellOnlyWhatTheUserDid)
     box->setChecked(true);
     clickOver(box);
     clickOver(second);
+    type(window, Qt::Key_Up);
+    type(window, Qt::Key_Down);
     clickOver(findButton(tabs, "Two"));
     clickOver(findButton(tabs, "Two"));
-    EXPECT_EQ(heard.join(' '), "box0 second tab1 tab1");
+    EXPECT_EQ(heard.join(' '), "box0 second first second tab1 tab1");
     EXPECT_FALSE(first->isChecked());
     EXPECT_FALSE(findButton(tabs, "One")->isChecked());
     EXPECT_TRUE(findButton(tabs, "Two")->isChecked());

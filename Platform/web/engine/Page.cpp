@@ -88,7 +88,7 @@ Page::Page(QWebEngineProfile* profile, WebViewSetup setup)
                 const QUrl url = request.requestedUrl();
                 if (isWebAddress(url))
                     m_setup.handlers.onNewWindow(url);
-                else if (url.isEmpty() || url == QUrl("about:blank"))
+                else if (url.isEmpty() || url.scheme() == "about")
                     m_setup.handlers.onNewWindow({});
             });
 }
