@@ -197,24 +197,22 @@ void MqttManager::didSubscribeTopics(const QStringList& acknowledged, const QStr
 
 void MqttManager::didDisconnect(const QString& reason)
 {
-    LazyLogger log(LogCategory::push, "MQTT did disconnect with error: " + reason);
+    Logger::warn(LogCategory::push, "MQTT did disconnect with error: " + reason);
     m_connection.reset();
     // The broker forgets our topics with the connection, so the extension is asked for them again.
     m_topics.clear();
 
     if (!SSOLogin::shared().isLoggedIn()) {
-        log.info("User logged out");
-        log.info("Finish stream without retrying: " + reason);
+        Logger::info(LogCategory::push, "User logged out. Finish stream without retrying: " + reason);
         finishStream(std::make_exception_ptr(VantorelError(VantorelError::Kind::mqttError, reason)));
     } else if (m_retryAttemptCount >= kMaxRetriesCount) {
-        log.error("maxRetriesExceeded");
+        Logger::error(LogCategory::push, "maxRetriesExceeded");
         finishStream(
             std::make_exception_ptr(MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
     } else if (m_retryAttemptCount == 0) {
-        log.info("Retrying at once");
         retry();
     } else {
-        log.info(QString("Delay retry for attempt: %1").arg(m_retryAttemptCount));
+        Logger::info(LogCategory::push, QString("Delay retry for attempt: %1").arg(m_retryAttemptCount));
         m_retryTimer.start(kRetryDelay, [this] { retry(); });
     }
 }

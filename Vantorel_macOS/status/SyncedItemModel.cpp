@@ -80,19 +80,6 @@ QString SyncedItemModel::fileExtension() const
     return FileExtension{itemType}.imgName();
 }
 
-QString SyncedItemModel::statusText() const
-{
-    switch (syncedStatus) {
-    case SyncStatus::ready: return "Synchronization ready";
-    case SyncStatus::synchronizing: return "Synchronizing";
-    case SyncStatus::error: return "Synchronization error";
-    case SyncStatus::completed: return "Synchronization completed";
-    case SyncStatus::cancelled: return "Synchronization cancelled";
-    case SyncStatus::paused: break;
-    }
-    return "Synchronization paused";
-}
-
 QString SyncedItemModel::relativeTimeText() const
 {
     return makeDiffString(syncedDate);

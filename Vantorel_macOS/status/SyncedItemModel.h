@@ -45,8 +45,6 @@ struct SyncedItemModel {
     bool isFailure() const;
     /// The name of the file type's icon.
     QString fileExtension() const;
-    /// In English, whatever the app language.
-    QString statusText() const;
     QString relativeTimeText() const;
 
     /// Shows an item of the signed-in user's drive in the file manager.

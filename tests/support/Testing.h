@@ -81,4 +81,4 @@ QString logText();
 } // namespace vantorel::test
 
 #define ASSERT_EVENTUALLY(...)                                                                               \
-    ASSERT_TRUE(::vantorel::test::waitFor([&]() -> bool { return !!(__VA_ARGS__); }))
+    ASSERT_TRUE(::vantorel::test::waitFor([&] { return static_cast<bool>(__VA_ARGS__); }))

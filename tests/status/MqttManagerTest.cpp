@@ -1,0 +1,193 @@
+#include "status/MqttManager.h"
+
+#include "Common/Deployment.h"
+#include "Common/Device.h"
+#include "Sandbox/broker/Broker.h"
+#include "support/VantorelError.h"
+#include "tests/status/Push.h"
+#include "tests/support/Testing.h"
+
+#include <QFile>
+
+namespace vantorel {
+namespace {
+
+using testing::HasSubstr;
+
+const QStringList kGeneralTopics{"u1", "d1", "quenlorn.mac.did.d1", "41"};
+
+struct MqttManagerTest : testing::Test, NotificationHandlerProtocol {
+    MqttManagerTest()
+    {
+        Scheduler::shared().freeze();
+        Deployment::setCurrent(
+            {.extraCa = certificates.authority, .push = QString("localhost:%1").arg(broker.port())});
+        SSOLogin::shared().loginInfo.set(test::annsLogin());
+        broker.client().allow("oblen.r1.u1", "first");
+        manager.connectionHandler = [this] { ++connections; };
+    }
+
+    void postNotificationByMessageAction(const SyncMessage&) override {}
+
+    void open() { tasks.launch(consume(manager.connectToStream(test::annsLogin()))); }
+
+    Task<> consume(Stream<ServerMessage> stream)
+    {
+        try {
+            while (const auto message = co_await stream.next()) {
+                if (const auto* const sync = std::get_if<SyncMessage>(&*message))
+                    messages.append(*sync);
+            }
+            endings.append("normally");
+        } catch (const Error& error) {
+            endings.append(describe(error));
+        }
+    }
+
+    static qsizetype losses() { return test::logText().count("MQTT did disconnect"); }
+    static qsizetype retries() { return test::logText().count("Retrying (attempt "); }
+
+    QTemporaryDir folder;
+    sandbox::Certificates certificates = sandbox::certificatesIn(folder.filePath("tls"));
+    sandbox::Broker broker{folder.filePath("broker"), certificates};
+    MqttManager manager{*this};
+    int connections = 0;
+    QList<SyncMessage> messages;
+    QStringList endings;
+    TaskScope tasks;
+};
+
+TEST_F(MqttManagerTest, ConnectsAsTheLoginAndFollowsTheExtensionsTopics)
+{
+    broker.start();
+    manager.subscribe({"early", "early", "dropped"}, VantorelType::myDrive);
+    manager.unsubscribe({"dropped", "unknown"});
+    open();
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"early"});
+    const QString identity =
+        "driveMacSync-" + Device::clientKey() + ':' + Device::ipAddress().value_or("0.0.0.0");
+    EXPECT_THAT(broker.log().toStdString(),
+                HasSubstr(identity.toStdString() + " (p2, c1, k80, u'oblen.r1.u1')"));
+
+    manager.subscribe({"early", "late"}, VantorelType::sharedFolder);
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"early", "late"});
+    manager.unsubscribe({"early"});
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"late"});
+
+    try {
+        open();
+        ADD_FAILURE() << "Connected twice";
+    } catch (const MqttError& error) {
+        EXPECT_EQ(error.kind, MqttError::Kind::alreadyConnected);
+        EXPECT_EQ(error.host + ' ' + error.user, "localhost oblen.r1.u1");
+    }
+
+    manager.disconnect();
+    ASSERT_EVENTUALLY(broker.subscriptions().isEmpty() && !endings.isEmpty());
+    EXPECT_EQ(endings, QStringList{"normally"});
+    EXPECT_EQ(connections, 1);
+    EXPECT_EQ(retries(), 0);
+    EXPECT_FALSE(test::logText().contains("first"));
+}
+
+TEST_F(MqttManagerTest, ALoginThatCannotNameItselfIsRefused)
+{
+    for (const LoginInfo& login : {LoginInfo{.cookies = {"OBLEN_RE_LOC=r1"}}, LoginInfo{.userKey = "u1"},
+                                   LoginInfo{.userKey = "u1", .cookies = {"NEO_SES=first"}}})
+        EXPECT_THROW(manager.connectToStream(login), VantorelError);
+}
+
+TEST_F(MqttManagerTest, BadPayloadsAreLoggedBrieflyAndTheNextMessageArrives)
+{
+    broker.start();
+    open();
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics);
+
+    SyncMessage huge = test::invitation();
+    huge.ownerId = QString(3'000'000, 'x');
+    const QByteArrayList payloads{"",
+                                  "\xff\xfe",
+                                  "[]",
+                                  R"({"action": 7})",
+                                  QByteArray(500'000, '['),
+                                  R"({"ownerId": "u2", "action": ")" + QByteArray(500'000, 'y') + "\"}",
+                                  toJson(huge)};
+    for (const QByteArray& payload : payloads)
+        broker.client().publish("u1", payload);
+    broker.client().publish("41", toJson(test::invitation()));
+
+    ASSERT_EVENTUALLY(!messages.isEmpty());
+    EXPECT_EQ(messages.first().topic, "41");
+    EXPECT_EQ(messages.first().ownerId, "u2");
+    EXPECT_EQ(test::logText().count("Could not decode sync message: "), payloads.size() - 1);
+    EXPECT_LT(test::logText().size(), 10'000);
+    EXPECT_EQ(connections, 1);
+}
+
+TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
+{
+    broker.start();
+    open();
+    manager.subscribe({"folder"}, VantorelType::sharedFolder);
+    ASSERT_EVENTUALLY(connections == 1);
+
+    broker.client().revoke("oblen.r1.u1", "first");
+    broker.client().allow("oblen.r1.u1", "second");
+    SSOLogin::shared().loginInfo.set(test::annsLogin("second"));
+    for (const int outage : {1, 2}) {
+        broker.kill();
+        ASSERT_EVENTUALLY(losses() == outage * 2);
+        broker.start();
+        Scheduler::shared().advance(60s);
+        ASSERT_EVENTUALLY(connections == outage + 1 && broker.subscriptions() == kGeneralTopics);
+    }
+    broker.client().publish("u1", toJson(test::invitation()));
+    ASSERT_EVENTUALLY(messages.size() == 1);
+    EXPECT_TRUE(endings.isEmpty());
+}
+
+struct GivingUpTest : MqttManagerTest, testing::WithParamInterface<std::string_view> {};
+
+TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
+{
+    if (GetParam() == "RefusedPassword") {
+        broker.client().revoke("oblen.r1.u1", "first");
+        broker.start();
+    }
+    open();
+    if (GetParam() == "ConnectFailsAtOnce")
+        QFile::remove(certificates.authority);
+
+    for (const int attempt : {1, 2}) {
+        ASSERT_EVENTUALLY(losses() == attempt + 1);
+        Scheduler::shared().advance(59s);
+        EXPECT_EQ(retries(), attempt);
+        EXPECT_TRUE(endings.isEmpty());
+        Scheduler::shared().advance(1s);
+    }
+    ASSERT_EVENTUALLY(endings == QStringList{"maxRetriesExceeded"});
+    Scheduler::shared().advance(1h);
+    EXPECT_EQ(retries(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GivingUpTest,
+                         testing::Values("BrokerDown", "RefusedPassword", "ConnectFailsAtOnce"),
+                         [](const auto& cause) { return std::string(cause.param); });
+
+TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)
+{
+    open();
+    ASSERT_EVENTUALLY(losses() == 2);
+    manager.disconnect();
+    Scheduler::shared().advance(1h);
+    EXPECT_EQ(endings, QStringList{"normally"});
+
+    open();
+    SSOLogin::shared().loginInfo.set(std::nullopt);
+    ASSERT_EVENTUALLY(endings.size() == 2);
+    EXPECT_NE(endings.last(), "normally");
+    EXPECT_EQ(retries(), 1);
+}
+
+} // namespace
+} // namespace vantorel

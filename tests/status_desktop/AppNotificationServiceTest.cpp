@@ -1,0 +1,63 @@
+#include "status/AppNotificationService.h"
+
+#include "Platform/system/Scheduler.h"
+#include "tests/support/BusPeers.h"
+#include "tests/support/Testing.h"
+
+namespace vantorel {
+namespace {
+
+using testing::ElementsAre;
+using Shown = test::NotificationDaemon::Notification;
+
+struct AppNotificationServiceTest : testing::Test, LocalNotificationActionDelegate {
+    AppNotificationServiceTest()
+    {
+        Scheduler::shared().freeze();
+        service.setDelegate(this);
+    }
+
+    void openInBrowser(const QUrl& url) override { actions.append(url.toString()); }
+    void showPopover() override { actions.append("tray"); }
+
+    test::NotificationDaemon daemon;
+    AppNotificationService service;
+    QStringList actions;
+};
+
+TEST_F(AppNotificationServiceTest, AClickOpensThePageOrTheTrayOrNothing)
+{
+    const std::vector<std::pair<LocalNotification, QString>> cases{
+        {LocalNotification::custom("Nowhere to go", std::nullopt), "Nowhere to go"},
+        {LocalNotification::updateSync("<b>", ""), "The folder “&lt;b&gt;” was updated."},
+        {LocalNotification::invitedFolder("Quarterly plans", "https://drive.example/a?id=1"),
+         "You're invited to folder Quarterl…."},
+        {LocalNotification::login(), "You are signed in to Vantorel."},
+    };
+    QList<Shown> expected;
+    for (const auto& [notification, body] : cases) {
+        service.post(notification);
+        expected.append({"Vantorel", body});
+        Scheduler::shared().advance(1s);
+        ASSERT_EVENTUALLY(daemon.received().size() == expected.size());
+        daemon.clickNewest();
+    }
+    EXPECT_EQ(daemon.received(), expected);
+    ASSERT_EVENTUALLY(actions.contains("tray"));
+    EXPECT_THAT(actions, ElementsAre("https://drive.example/a?id=1", "tray"));
+}
+
+TEST_F(AppNotificationServiceTest, WhatStillWaitsForItsSecondCanBeDropped)
+{
+    service.post(LocalNotification::custom("The last user's business", std::nullopt));
+    Scheduler::shared().advance(999ms);
+    service.removePending();
+    service.post(LocalNotification::logout());
+    Scheduler::shared().advance(1s);
+
+    ASSERT_EVENTUALLY(!daemon.received().isEmpty());
+    EXPECT_TRUE(daemon.received().first().body.startsWith("You are signed out of Vantorel."));
+}
+
+} // namespace
+} // namespace vantorel
