@@ -46,9 +46,8 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
     , m_retryButton(bottomButton(localized("list_fail_crash_sync_retry"), [this] { retry(); }))
 {
     auto* deleteAll = bottomButton(localized("list_fail_crash_all_delete"), [this] { askToDeleteAll(); });
-    QWidget* bottomBar =
-        group(column({}, {separator(), expanding(row({.spacing = 8, .margins = sides(kMargin)},
-                                                     {stretch(), m_retryButton, deleteAll}))}));
+    QLayout* buttons = row({.spacing = 8, .margins = sides(kMargin)}, {stretch(), m_retryButton, deleteAll});
+    QWidget* bottomBar = group(column({}, {separator(), stretch(), buttons, stretch()}));
     bottomBar->setFixedHeight(88);
 
     setFixedSize(600, 616);

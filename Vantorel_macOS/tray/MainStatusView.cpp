@@ -40,15 +40,16 @@ MainStatusView::MainStatusView(SyncViewModel& viewModel, AppActions& app)
           new Button({}, outlined({Fonts::defaultFontMedium(), Colors::primaryRed}, Colors::primaryRed, 12),
                      [this] { openFailConflict(); }))
 {
-    setFixedHeight(64);
-    setLayout(row({.spacing = 8, .margins = sides(24)},
+    QLayout* strip = row({.spacing = 8, .margins = sides(24)},
                   {
                       m_icon,
                       m_turningIcon,
                       expanding(column({}, {stretch(), m_title, m_count, stretch()})),
                       sized(m_actionButton, 89, kButtonHeight),
                       m_failConflictBar,
-                  }));
+                  });
+    setFixedHeight(64);
+    setLayout(column({}, {separator(), expanding(strip)}));
     refreshWhileShown(this, viewModel.changed, [this] { refresh(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Localization.h"
 #include "status/SyncViewModel.h"
+#include "toolkit/Images.h"
 #include "toolkit/Label.h"
 #include "toolkit/Layout.h"
 #include "tray/WhileShown.h"
@@ -14,9 +15,11 @@ MainSyncListView::MainSyncListView(SyncViewModel& viewModel)
     : m_viewModel(viewModel)
     , m_list(new ItemListView(new SyncedItemView(viewModel)))
     , m_guide(paragraph({}, {.color = Colors::primaryGray580}, Qt::AlignCenter))
+    , m_emptyState(group(column({.spacing = 12, .margins = sides(32)},
+        {stretch(), aligned(new ImageView("list_empty"), Qt::AlignHCenter), m_guide, stretch()})))
 {
     m_list->setAccessibleName(localized("tray_recent_items"));
-    setLayout(column({}, {expanding(m_list), expanding(row({.margins = sides(40)}, {m_guide}))}));
+    setLayout(column({}, {m_list, m_emptyState}));
 
     m_list->itemUnderPointer.changes().subscribe(
         this, [this](const std::optional<SyncedItemModel>& item) { m_viewModel.hoveringItem.set(item); });
@@ -37,7 +40,7 @@ void MainSyncListView::refresh()
     m_list->setVisible(hasList);
 
     m_guide->setText(isLoggedIn ? status : localized("SYSTRAY_WINDOW_GUIDE_LOGOUT"));
-    m_guide->setVisible(!hasList);
+    m_emptyState->setVisible(!hasList);
 }
 
 } // namespace vantorel

@@ -19,6 +19,7 @@ private:
     SyncViewModel& m_viewModel;
     ItemListView* m_list;
     Label* m_guide;
+    QWidget* m_emptyState;
     QString m_shownStatus;
 };
 
