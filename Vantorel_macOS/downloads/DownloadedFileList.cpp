@@ -126,8 +126,10 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
                      const QModelIndex& index) override
     {
-        const bool isClick = event->type() == QEvent::MouseButtonRelease
-                             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        // The release that ends a double click never gets here.
+        const bool isClick =
+            (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         const bool isSpace =
             event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
         if (isClick || isSpace)

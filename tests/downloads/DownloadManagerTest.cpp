@@ -75,8 +75,7 @@ TEST_F(DownloadManager, EachTabCountsAndListsItsOwnFiles)
 TEST_F(DownloadManager, ConvertsWhatWasCheckedByMouseAndKeyboardOnlyAfterTheConfirmation)
 {
     EXPECT_FALSE(findButton(&view, "Make online-only")->isEnabled());
-    clickRow(0);
-    clickRow(0);
+    QTest::mouseDClick(view.windowHandle(), Qt::LeftButton, {}, rows->viewport()->mapTo(&view, centreOf(0)));
     clickRow(2);
     QTest::keyClick(rows, Qt::Key_Down);
     QTest::keyClick(rows, Qt::Key_Space);
