@@ -19,7 +19,7 @@ QString truthText(bool value)
 
 /// True for the echo of a change that our own extension made.
 Task<bool> shouldIgnoreMessageFromCurrentDevice(std::optional<QString> clientKey,
-                                                std::shared_ptr<FileProviderProtocol> service)
+                                                FileProviderProtocol* service)
 {
     if (!clientKey)
         co_return false;
@@ -80,14 +80,14 @@ void handleKickout(const SyncMessage& message, HostAppProtocol& host)
 
 } // namespace
 
-void MqttManager::handle(const ServerMessage& message, std::shared_ptr<FileProviderProtocol> service,
+void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* service,
                          HostAppProtocol& host)
 {
     if (const auto* const syncMessage = std::get_if<SyncMessage>(&message))
-        m_dispatches.launch(dispatch(*syncMessage, std::move(service), &host));
+        m_dispatches.launch(dispatch(*syncMessage, service, &host));
 }
 
-Task<> MqttManager::dispatch(SyncMessage message, std::shared_ptr<FileProviderProtocol> service,
+Task<> MqttManager::dispatch(SyncMessage message, FileProviderProtocol* service,
                              HostAppProtocol* host)
 {
     if (co_await shouldIgnoreMessageFromCurrentDevice(message.clientKey, service))

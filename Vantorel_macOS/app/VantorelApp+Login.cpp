@@ -1,0 +1,248 @@
+#include "Common/CommonConstants.h"
+#include "Common/Device.h"
+#include "Common/DriveError.h"
+#include "Common/Localization.h"
+#include "Networker/Networker.h"
+#include "Parlowe/NoticeManager.h"
+#include "Platform/desktop/LoginItem.h"
+#include "Platform/system/Defaults.h"
+#include "Platform/system/Overloaded.h"
+#include "QXLogin/IPMonitor.h"
+#include "app/VantorelAppDelegate.h"
+#include "notices/OldDriveRunningPublisher.h"
+#include "status/SessionManager.h"
+#include "toolkit/VantorelAlert.h"
+
+namespace vantorel {
+namespace {
+
+constexpr int kLowestSystemLevel = 13;
+constexpr auto kAutoLoginFunctionCode = "F056";
+
+QString describeUser(const std::optional<UserResponse>& user)
+{
+    return user ? "Optional(\"" + user->userId + "\")" : "nil";
+}
+
+} // namespace
+
+void VantorelApp::userLogin()
+{
+    if (!NetworkConfig::networkReachable())
+        return Logger::info(LogCategory::login, "Network not reachable, skipping login attempt");
+    if (m_ssoLogin.isLoggedIn())
+        return;
+    m_ssoLogin.changeServer(static_cast<ServiceMode>(loadServerPhase()));
+    m_ssoLogin.loginDelegate = this;
+    m_ssoLogin.trackLoginEvent = [this](bool keepLogin) {
+        sendBrannicScreenEventData(BrannicEventType::login);
+        if (keepLogin)
+            sendBrannicScreenEventData(BrannicEventType::keepLogin);
+    };
+    m_ssoLogin.login(m_settingsManager.settingsStorage().get().basicSettings.autoLogin);
+}
+
+void VantorelApp::loginResult(const std::variant<LoginInfo, SSOLoginError>& result)
+{
+    m_loginFlow.cancelAll();
+    match(
+        result, [this](const LoginInfo& login) { m_loginFlow.launch(handleLoginSuccess(login)); },
+        [this](const SSOLoginError& error) { handleLoginFailure(error); });
+}
+
+Task<> VantorelApp::handleLoginSuccess(LoginInfo login)
+{
+    if (co_await windows().bindNoticeViewModel())
+        co_return;
+    if (Device::systemLevel() < kLowestSystemLevel) {
+        co_await showAlert({.information = localized("oblen_mac_login_kx_13"),
+                            .primaryButtonText = localized("alert_confirm")});
+        Logger::error(
+            LogCategory::login,
+            QString("App needs to be closed as macOS version is too old (<%1).").arg(Device::systemLevel()));
+        co_return m_tasks.launch(quit(std::nullopt));
+    }
+    co_await completeLogin(login);
+}
+
+Task<> VantorelApp::completeLogin(LoginInfo login)
+{
+    LazyLogger log(LogCategory::login, "User info: " + login.user.name);
+    log.info("[PAUSE_TRACE] handleLoginSuccess - setting paused=false");
+    // A settings window that was opened before the sign-in edits the anonymous record.
+    if (!m_loginInfo)
+        closeSettingsWindow();
+    m_loginInfo = login;
+    m_settingsManager.updateLoginInfo(login);
+    m_session->isLoginUnfinished = false;
+    m_reportManager.input.send(ReportManager::UserActive{login});
+    setMqttOnline(true);
+    setPaused(false);
+
+    std::exception_ptr failure;
+    try {
+        co_await addNewDomainIfNeeded();
+        if (!co_await completeSessionSetup(false, &log))
+            co_return;
+        co_await performNetworkOperations();
+        setupAutoLogin();
+        log.debug("User login success " + describeUser(m_session->user));
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await applyIPRestrictionIfNeeded(failure, &log);
+    // Address changes were ignored during the sign-in.
+    post(&m_subscriber, [this] {
+        if (m_loginInfo)
+            handleIPChange(IPMonitor::ipMonitorPublisher().get());
+    });
+}
+
+Task<> VantorelApp::applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLogger* log)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& cause) {
+        const auto* apiError = dynamic_cast<const OblenBoxAPIError*>(&cause);
+        const auto* driveError = dynamic_cast<const DriveError*>(&cause);
+        const QString type = "[type: " + typeName(cause) + ']';
+        if (driveError && driveError->code == DriveError::Code::providerNotFound) {
+            m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
+            log->error("Couldn't find embedded provider " + type);
+            m_tasks.launch(showExtensionDisabledAlert());
+            co_return userLogout();
+        }
+        if (!apiError || apiError->kind != OblenBoxAPIError::Kind::ipRestrict) {
+            log->error("Unhandled exception after login " + type + ": " + describe(cause));
+            co_return userLogout();
+        }
+        AccessRestrictionManager::shared().setIPRestricted(*apiError);
+    }
+
+    Logger::error(LogCategory::login,
+                  "[ConditionalAccess] getUserInfo blocked by IP restriction - skip connect() remainder");
+    log->error("User login in IP restricted mode " + describeUser(m_session->user));
+    if (!co_await completeSessionSetup(true, log))
+        co_return;
+    m_session->isLoginUnfinished = true;
+    startObservingIPChanges();
+    startObservingAccessRestriction();
+}
+
+Task<bool> VantorelApp::completeSessionSetup(bool ipRestricted, LazyLogger* log)
+{
+    if (!co_await SessionManager::checkSessionLimit()) {
+        SessionManager::showReloginAlert(localized("IDS_SYNC_MULTILOGIN_POPUP_DESC"));
+        runLogout(LocalNotification::logout());
+        log->error("Session limit reached");
+        co_return false;
+    }
+    m_session->tasks.launch(checkFirstLogin());
+    if (ipRestricted)
+        log->info("Skip OnboardingView on first login");
+    else
+        showOnboardingIfNeeded();
+
+    Logger::setUserId(m_loginInfo->user.userID);
+    addNotificationObservers();
+    syncViewModel.user.set(m_loginInfo->user);
+    syncViewModel.isLoggedIn.set(true);
+    syncViewModel.userDetail.set(m_session->user ? m_session->user->userDetail : std::nullopt);
+    settingViewModel.user.set(m_loginInfo->user);
+    bannerViewModel.fetchBanner(*m_loginInfo);
+    co_return true;
+}
+
+Task<> VantorelApp::performNetworkOperations()
+{
+    LazyLogger log(LogCategory::general, "performNetworkOperations");
+    startObservingIPChanges();
+    startObservingAccessRestriction();
+    updateResourceLocation();
+
+    if (OldDriveRunningPublisher::shared().state.get() == OldDriveRunning::running)
+        pause();
+    else
+        co_await doSync(&log);
+    co_await fetchUserQuota();
+
+    setupNotice();
+    m_session->tasks.launch(connectMqtt());
+    m_session->tasks.launch(checkNotificationPermission());
+    m_notificationService.post(LocalNotification::login());
+    updateDriveVisibility();
+    setupAutoRun();
+}
+
+Task<> VantorelApp::checkFirstLogin()
+{
+    if (!Defaults::shared().updateIfNeeded(CommonConstants::isFirstLogin, true))
+        co_return;
+    co_await sleepFor(500ms);
+    co_await showExtensionDisabledAlert();
+}
+
+Task<> VantorelApp::checkNotificationPermission()
+{
+    if (!co_await m_notificationService.request())
+        Logger::info(LogCategory::general,
+                     "User(" + m_loginInfo->user.userID + ") didn't enable local notification");
+}
+
+void VantorelApp::showOnboardingIfNeeded()
+{
+    const QString key = CommonConstants::Onboarding::key(m_loginInfo->user.userID);
+    if (Defaults::standard().contains(key))
+        return;
+    windows().openOnboarding();
+    m_session->onboardingClosing = windows().onboardingWindow.closed.subscribe([this, key] {
+        Logger::info(LogCategory::general, "First time user, showing onboarding");
+        Defaults::standard().set(key, true);
+        if (m_loginInfo)
+            m_delegate.openSettingsWindow();
+    });
+}
+
+void VantorelApp::setupNotice()
+{
+    NoticeManager::shared().clientAppDidLogin([this](const QList<NoticeItem>& items) {
+        Logger::info(LogCategory::update, "Received update notice to update version "
+                                              + (items.isEmpty() ? "unknown" : items.first().appVersion()));
+        if (m_loginInfo)
+            windows().noticeViewModel.checkUpdateAndGeneralNotice(items);
+    });
+}
+
+/// The setting starts out as the user's choice in the sign-in window, if the service allows that; from then
+/// on the login is remembered exactly while the setting is on.
+void VantorelApp::setupAutoLogin()
+{
+    if (const auto& functions = m_session->user->serviceFunction)
+        Defaults::shared().set(CommonConstants::isShowAutoLogin,
+                               functions->onFunctionCodes.contains(kAutoLoginFunctionCode));
+
+    const SettingsStorage storage = m_settingsManager.settingsStorage();
+    SettingsData settings = storage.get();
+    const bool autoLogin =
+        m_loginInfo->keepLogin && Defaults::shared().boolean(CommonConstants::isShowAutoLogin);
+    if (std::exchange(settings.basicSettings.autoLogin, autoLogin) != autoLogin)
+        m_settingsManager.saveSettings(settings, m_loginInfo->user.userID);
+
+    m_session->settingsObserver = std::make_unique<QObject>();
+    storage.observe(m_session->settingsObserver.get(), [this](const SettingsData& changed) {
+        m_ssoLogin.setKeepLogin(changed.basicSettings.autoLogin);
+        applyBasicSettings(changed.basicSettings);
+    });
+}
+
+void VantorelApp::setupAutoRun()
+{
+    try {
+        LoginItem::setRegistered(m_settingsManager.settingsStorage().get().basicSettings.autoRun);
+    } catch (const Error& error) {
+        Logger::error(LogCategory::general, "Failed to auto-register to LoginItems: " + describe(error));
+    }
+}
+
+} // namespace vantorel

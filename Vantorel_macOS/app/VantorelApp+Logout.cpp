@@ -1,0 +1,112 @@
+#include "Common/Localization.h"
+#include "Platform/http/CookieStorage.h"
+#include "Platform/web/WebView.h"
+#include "app/VantorelAppDelegate.h"
+#include "status/SessionManager.h"
+
+namespace vantorel {
+namespace {
+
+Task<> awaitExtensionLogout(Task<> reply)
+{
+    co_await reply;
+    Logger::debug(LogCategory::login, "Finish logout");
+}
+
+Task<> explainAutomaticLogout()
+{
+    co_await sleepFor(1s);
+    SessionManager::showReloginAlert(localized("com_login_autologout"));
+}
+
+} // namespace
+
+void VantorelApp::sessionEnded()
+{
+    userLogout();
+}
+
+void VantorelApp::tokenRefreshFail()
+{
+    Logger::error(LogCategory::login, "Token refresh failed");
+    if (!m_ssoLogin.isLoggedIn())
+        return;
+    runLogout(LocalNotification::logout());
+    m_tasks.launch(explainAutomaticLogout());
+}
+
+void VantorelApp::handleLoginFailure(const SSOLoginError& error)
+{
+    m_settingsManager.updateLoginInfo(std::nullopt);
+    syncViewModel.isLoggedIn.set(false);
+    syncViewModel.user.set(std::nullopt);
+    switch (error.kind) {
+    case SSOLoginError::Kind::refused:
+    case SSOLoginError::Kind::forbidden: userLogout(); return m_ssoLogin.login(false);
+    case SSOLoginError::Kind::cancelled: userLogout(); return m_ssoLogin.terminate();
+    case SSOLoginError::Kind::unavailable: return Logger::error(LogCategory::login, describe(error));
+    }
+}
+
+void VantorelApp::userLogout()
+{
+    m_ssoLogin.clearAuthData();
+    logout(LocalNotification::logout());
+}
+
+void VantorelApp::logoutSession()
+{
+    logout(LocalNotification::logout());
+}
+
+void VantorelApp::resetLoginData()
+{
+    try {
+        resetDomains();
+    } catch (const Error& error) {
+        Logger::error(LogCategory::login, "Failed to reset the domains: " + describe(error));
+    }
+    userLogout();
+    closeSettingsWindow();
+}
+
+void VantorelApp::logout(const LocalNotification& notification)
+{
+    // During the notice check, and behind a forced update, only the sign-on layer knows of the login.
+    if (m_loginInfo || m_ssoLogin.isLoggedIn())
+        runLogout(notification);
+}
+
+void VantorelApp::runLogout(const LocalNotification& notification)
+{
+    if (FileProviderProtocol* service = extensionIfReachable())
+        m_tasks.launch(awaitExtensionLogout(service->logout()));
+    m_loginInfo.reset();
+    m_loginFlow.cancelAll();
+
+    windows().closeAllWindows();
+    closeSettingsWindow();
+    syncViewModel.isLoggedIn.set(false);
+    m_reportManager.input.send(ReportManager::UserLogout{});
+
+    m_ssoLogin.logout();
+    m_session = std::make_unique<Session>();
+    CookieStorage::shared()->clear();
+    dropWebData();
+
+    navigationViewModel.cancelTransfers();
+    bannerViewModel.reset();
+    settingViewModel.reset();
+    m_settingsManager.updateLoginInfo(std::nullopt);
+
+    m_notificationHandler.removePending();
+    m_notificationService.removePending();
+    m_notificationService.post(notification);
+
+    Logger::debug(LogCategory::general, "[PAUSE_TRACE] runLogout - resetting paused=false");
+    setPaused(false);
+    AccessRestrictionManager::shared().reset();
+    Logger::setUserId({});
+}
+
+} // namespace vantorel

@@ -1,0 +1,169 @@
+#include "app/VantorelApp.h"
+
+#include "Common/Localization.h"
+#include "Networker/Networker.h"
+#include "Parlowe/NoticeManager.h"
+#include "Platform/system/Overloaded.h"
+#include "app/EventLog.h"
+#include "app/MainApp.h"
+#include "app/VantorelAppDelegate.h"
+#include "toolkit/Images.h"
+#include "toolkit/TrayIcons.h"
+#include "tray/MainView.h"
+#include "tray/PopoverMenuView.h"
+
+#include <QCoreApplication>
+
+namespace vantorel {
+
+VantorelApp::VantorelApp(VantorelAppDelegate& delegate, AppSettingsManager& settingsManager,
+                         LocalNotificationService& notificationService)
+    : m_delegate(delegate)
+    , m_settingsManager(settingsManager)
+    , m_notificationService(notificationService)
+    , m_notificationHandler(settingsManager, notificationService)
+{
+    m_notificationHandler.dataDelegate = this;
+    updateServerPhase(Networker::shared());
+}
+
+VantorelWindowManager& VantorelApp::windows() const
+{
+    return m_delegate.windowManager;
+}
+
+void VantorelApp::start()
+{
+    m_isRunning = true;
+    applyBasicSettings(m_settingsManager.settingsStorage().get().basicSettings);
+    setupStatusItem();
+    bindSyncViewModel();
+    bindPopoverMenuViewModel();
+    bindWindows();
+    m_reportManager.output.subscribe(&m_subscriber, std::bind_front(&VantorelApp::handleReportOutput, this));
+    m_extension.disconnected.subscribe(&m_subscriber, [this] {
+        if (m_loginInfo)
+            m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
+    });
+
+    if (!NetworkConfig::networkReachable()) {
+        m_wasLaunchedOffline = true;
+        m_reportManager.recalculateSyncStatus();
+        NetworkMonitor::shared().delegate = this;
+        NetworkMonitor::shared().startMonitoring();
+    }
+    // The icon comes first; a window takes longer.
+    post(&m_subscriber, [this] {
+        deleteOldDriveIfRunning();
+        userLogin();
+    });
+}
+
+void VantorelApp::terminate()
+{
+    if (!std::exchange(m_isRunning, false))
+        return;
+    Logger::info(LogCategory::general, "VantorelApp terminate");
+    m_loginFlow.cancelAll();
+    m_session = std::make_unique<Session>();
+    m_tasks.cancelAll();
+    m_syncingAnimationTimer.stop();
+    m_ssoLogin.loginDelegate = nullptr;
+    m_ssoLogin.trackLoginEvent = nullptr;
+    m_ssoLogin.terminate();
+    NetworkMonitor::shared().delegate = nullptr;
+    AccessRestrictionManager::shared().reset();
+    NoticeManager::shared().clientAppWillTerminate();
+}
+
+Task<> VantorelApp::quit(std::optional<BrannicEventType> event)
+{
+    // Neither a silent service nor a locked keyring may keep the user waiting.
+    Timer limit;
+    limit.start(2s, [] { QCoreApplication::exit(); });
+    if (event)
+        co_await EventLog::send(*event);
+    co_await m_ssoLogin.flush();
+    QCoreApplication::exit();
+}
+
+void VantorelApp::restartApp()
+{
+    if (MainApp::startSuccessor())
+        m_tasks.launch(quit(std::nullopt));
+}
+
+void VantorelApp::applyBasicSettings(const BasicSettingData& settings)
+{
+    Window::setShownInTaskBar(!settings.hideIcon);
+    Logger::setErrorLogRecordingEnabled(settings.errorLogRecordSetting);
+}
+
+void VantorelApp::setupStatusItem()
+{
+    windows().popover = std::make_unique<Popover>(
+        [this] { return new MainView(syncViewModel, popoverMenuViewModel, bannerViewModel, *this); });
+    windows().menuPopover = std::make_unique<Popover>(
+        [this] { return new PopoverMenuView(popoverMenuViewModel, [this] { windows().closePopovers(); }); });
+
+    m_statusItem.setToolTip(localized("IDS_DRIVE_NAME_KX"));
+    m_statusItem.clicked.subscribe(&m_subscriber,
+                                   [this](const QRect& anchor) { windows().popover->toggleAt(anchor); });
+    m_statusItem.rightClicked.subscribe(
+        &m_subscriber, [this](const QRect& anchor) { windows().menuPopover->toggleAt(anchor); });
+    popoverMenuViewModel.entries().observe(&m_subscriber,
+                                           std::bind_front(&VantorelApp::updateStatusMenu, this));
+    updateStatusIcon(syncViewModel.appStatus());
+}
+
+void VantorelApp::updateStatusMenu(const QList<PopoverMenuEntry>& entries)
+{
+    std::vector<StatusMenuEntry> menu;
+    for (const PopoverMenuEntry& entry : entries) {
+        if (entry.startsGroup)
+            menu.emplace_back();
+        menu.push_back({entry.text, [this, action = entry.action] { popoverMenuViewModel.handle(action); },
+                        entry.isEnabled});
+    }
+    m_statusItem.setMenu(std::move(menu));
+}
+
+void VantorelApp::handleReportOutput(const ReportManager::ReportOutput& output)
+{
+    match(
+        output,
+        [this](const ReportManager::SyncReportsUpdate& update) {
+            if (update.appStatus)
+                applyAppStatus(*update.appStatus);
+            syncViewModel.updateReports(update.reports, update.failedReports, update.conflictedReports);
+        },
+        [this](const ReportManager::DownloadedFilesReportOutput& downloaded) {
+            if (windows().downloadManagerWindow.window())
+                downloadViewModel.reload(downloaded.report);
+        },
+        [this](const ReportManager::LogoutOutput&) { syncViewModel.reset(); });
+}
+
+void VantorelApp::applyAppStatus(const AppStatus& status)
+{
+    popoverMenuViewModel.appStatus.set(status);
+    syncViewModel.updateStatus(status);
+    updateStatusIcon(status);
+}
+
+void VantorelApp::updateStatusIcon(const AppStatus& status)
+{
+    const bool isSyncing = status.kind == AppStatus::Kind::syncing;
+    if (isSyncing && m_syncingAnimationTimer.isActive())
+        return;
+    m_statusItem.setIcon(namedIcon(trayIconName(status)));
+    m_syncingAnimationTimer.stop();
+    if (isSyncing) {
+        m_syncingAnimationTimer.repeat(500ms, [this, frame = std::make_shared<std::size_t>()] {
+            m_statusItem.setIcon(
+                namedIcon(trayProcessingIconNames.at(++*frame % trayProcessingIconNames.size())));
+        });
+    }
+}
+
+} // namespace vantorel

@@ -1,0 +1,97 @@
+#include "app/VantorelAppDelegate.h"
+
+#include "Common/Localization.h"
+#include "Networker/Networker.h"
+#include "downloads/DownloadManagerView.h"
+#include "settings/SendLogSettingPage.h"
+#include "settings/SettingsView.h"
+#include "status/KickoutSessionsView.h"
+#include "tray/FailConflictView.h"
+
+#include <QCoreApplication>
+
+namespace vantorel {
+
+VantorelAppDelegate::VantorelAppDelegate()
+    : app(*this, settingsManager, notificationService)
+{
+    app.settingViewModel.noticeViewModel = &windowManager.noticeViewModel;
+    notificationService.setDelegate(&app);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_subscriber, [this] { app.terminate(); });
+}
+
+VantorelAppDelegate::~VantorelAppDelegate()
+{
+    app.terminate();
+    notificationService.setDelegate(nullptr);
+}
+
+void VantorelAppDelegate::handleReopen()
+{
+    // A launch always shows something: there may be no panel, and so no other way in.
+    if (SSOLogin::shared().isLoggedIn() || !NetworkConfig::networkReachable())
+        showPopover();
+    else
+        app.userLogin();
+}
+
+void VantorelAppDelegate::showPopover()
+{
+    windowManager.popover->showAt(app.statusItem().anchor());
+}
+
+void VantorelAppDelegate::openSettingsWindow()
+{
+    openConfigurationWindow(std::nullopt);
+}
+
+void VantorelAppDelegate::openInformationWindow()
+{
+    openConfigurationWindow(SettingsCategory::information);
+}
+
+void VantorelAppDelegate::openConfigurationWindow(std::optional<SettingsCategory> category)
+{
+    const bool isLoggedIn = app.loginInfo().has_value();
+    app.settingViewModel.isLoggedIn.set(isLoggedIn);
+    app.settingViewModel.current.set(
+        category.value_or(isLoggedIn ? SettingsCategory::basic : SettingsCategory::information));
+    windowManager.settingsWindow.show({.title = localized("ID_TRAY_CONFIGURATION_PLUMWICK")}, [this] {
+        return new SettingsView(settingsManager.settingsStorage(), app.settingViewModel, app);
+    });
+}
+
+void VantorelAppDelegate::openSendLogWindow(std::function<void()> onCancel)
+{
+    windowManager.sendLogSettingWindow.show({.title = localized("IDS_SEND_LOG"), .isMinimizable = true}, [&] {
+        return new SendLogSettingPage(settingsManager.settingsStorage(), app.settingViewModel, app,
+                                      [this, onCancel] {
+                                          windowManager.sendLogSettingWindow.close();
+                                          if (onCancel)
+                                              onCancel();
+                                      });
+    });
+}
+
+void VantorelAppDelegate::openFailConflictWindow()
+{
+    windowManager.failConflictWindow.show({.title = localized("list_fail_crash_title")},
+                                          [this] { return new FailConflictView(app.syncViewModel); });
+}
+
+void VantorelAppDelegate::openDownloadManager()
+{
+    windowManager.downloadManagerWindow.show(
+        {.title = localized("ALERT_MANAGE_DOWINLOAD"), .size = DownloadManagerView::windowSize},
+        [this] { return new DownloadManagerView(app.downloadViewModel, app); });
+}
+
+void VantorelAppDelegate::openKickout()
+{
+    if (app.loginInfo()) {
+        windowManager.kickoutWindow.show({.title = "Kickout", .isMinimizable = true, .isResizable = true},
+                                         [] { return new KickoutSessionsView(Networker::shared()); });
+    }
+}
+
+} // namespace vantorel
