@@ -1,0 +1,191 @@
+#include "QXLogin/IPMonitor.h"
+#include "tests/app/AppTest.h"
+
+namespace vantorel::test {
+namespace {
+
+class Connection : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        signIn();
+    }
+
+    static qsizetype timesLogged(const QString& text) { return logText().count(text); }
+};
+
+TEST_F(Connection, PushesAndEventsBecomeNotificationsThatOpenTheirPages)
+{
+    ASSERT_EVENTUALLY(wasNotified("You are signed in"));
+    notifications.clickNewest();
+    ASSERT_EVENTUALLY(windows().popover->isVisible());
+
+    struct Case {
+        QStringList verb;
+        QString text;
+        QString page;
+    };
+    for (const auto& [verb, text, page] : {
+             Case{{"push", "share", "Plans"}, "“Plans” was shared with you", "/shared-with-me"},
+             Case{{"push", "unlock", "a.txt"}, "“a.txt” was unlocked", "/item"},
+             Case{{"push", "folder-update", "Specs"}, "“Specs” was updated", "Specs"},
+             Case{{"event", "shareProposal", "Budget"}, "invited to folder Budget", "/invitation"},
+             Case{{"event", "shareReply", "Draft"}, "comment on “Draft”", "Draft"},
+             Case{{"event", "delete", "Old"}, "deleted the folder “Old”", {}},
+         }) {
+        sandbox.run(verb);
+        ASSERT_EVENTUALLY(wasNotified(text)) << text.toStdString();
+        notifications.clickNewest();
+        ASSERT_EVENTUALLY(wasOpened(page)) << page.toStdString();
+    }
+}
+
+TEST_F(Connection, ASwitchThatIsOffAndARubbishMessageSilenceNothingElse)
+{
+    changeSettings([](SettingsData& settings) { settings.notificationSettings.notifyInvite = false; });
+    sandbox.run({"push", "share", "Plans"});
+    sandbox.run({"push-raw", "not json"});
+    sandbox.run({"push", "unlock", "a.txt"});
+    ASSERT_EVENTUALLY(wasNotified("was unlocked"));
+    EXPECT_FALSE(wasNotified("Plans"));
+}
+
+TEST_F(Connection, AKickOutIsExplainedEvenWithoutTheExtension)
+{
+    sandbox.run({"kill", "extension"});
+    sandbox.run({"push", "group"});
+    sandbox.run({"kick-out", "permission"});
+    confirmAlert(localized("alert_kickout_change_permission"));
+    EXPECT_TRUE(isSignedOut() && signInWindow());
+    EXPECT_FALSE(UserManager::getLoginUser());
+}
+
+TEST_F(Connection, SigningInEndsTheOtherSessionsIfTheUserWantsThat)
+{
+    changeSettings([](SettingsData& settings) { settings.basicSettings.disableDuplicateLogin = true; });
+    choose(PopoverAction::logout);
+    sandbox.run({"devices", "2"});
+    signIn();
+    EXPECT_EQ(sandbox.run({"sessions"}).count(sandbox.account().userId), 1);
+    EXPECT_TRUE(isSignedIn());
+}
+
+TEST_F(Connection, ComesBackAfterTheBrokerWasKilledAndTheSyncGoesOnMeanwhile)
+{
+    beginHeldSync({"a.txt"});
+    sandbox.run({"kill", "broker"});
+    ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == 2);
+    sandbox.run({"release"});
+    awaitSynced("a.txt");
+
+    sandbox.run({"start", "broker"});
+    advance(60s);
+    ASSERT_EVENTUALLY(sandbox.isPushConnected());
+}
+
+TEST_F(Connection, ABrokerThatStaysAwayEndsInAnAlertAndTheSignOut)
+{
+    sandbox.run({"kill", "broker"});
+    for (const int failures : {2, 3}) {
+        ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == failures);
+        advance(60s);
+    }
+    ASSERT_EVENTUALLY(status() == Status::networkOff);
+    confirmAlert(localized("alert_no_connection_info"));
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified(localized("noti_network_disconnect")));
+}
+
+TEST_F(Connection, ARestrictionHoldsTheSyncUntilARecheckPasses)
+{
+    sandbox.run({"restrict"});
+    dropFile("a.txt");
+    ASSERT_EVENTUALLY(status() == Status::pauseConditionalAccess && windows().commonErrorWindow.window());
+    windows().commonErrorWindow.close();
+    choose(PopoverAction::openSettings);
+    EXPECT_FALSE(windows().settingsWindow.window());
+
+    sandbox.run({"unrestrict"});
+    click(windows().commonErrorWindow.window(), localized("exp_conditional_access_re"));
+    awaitSynced("a.txt");
+    EXPECT_FALSE(windows().commonErrorWindow.window());
+}
+
+TEST_F(Connection, ARestrictedSignInIsFinishedWhenTheRestrictionLifts)
+{
+    choose(PopoverAction::logout);
+    sandbox.run({"restrict"});
+    dropFile("a.txt");
+    choose(PopoverAction::login);
+    submitSignIn();
+    ASSERT_EVENTUALLY(isSignedIn() && status() == Status::pauseConditionalAccess);
+    run(AccessRestrictionManager::shared().evaluateAccessRestriction());
+    EXPECT_FALSE(sandbox.isPushConnected());
+
+    sandbox.run({"unrestrict"});
+    click(windows().commonErrorWindow.window(), localized("exp_conditional_access_re"));
+    awaitSynced("a.txt");
+    ASSERT_EVENTUALLY(sandbox.isPushConnected());
+}
+
+TEST_F(Connection, ARestrictedUserCanSwitchAccounts)
+{
+    sandbox.run({"restrict"});
+    dropFile("a.txt");
+    ASSERT_EVENTUALLY(windows().commonErrorWindow.window());
+    click(windows().commonErrorWindow.window(), localized("IDS_LOGIN_SWITCH_ACCOUNT"));
+    signIn(1);
+    dropFile("b.txt", 1);
+    awaitSynced("b.txt", 1);
+}
+
+TEST_F(Connection, AnExpiredLoginIsTriedTwiceAndThenEnds)
+{
+    sandbox.run({"expire"});
+    sandbox.run({"notify", "reauthorizeRequest"});
+    confirmAlert(localized("com_login_autologout"));
+    EXPECT_EQ(timesLogged("Try reconnect with attempt"), 2);
+    EXPECT_TRUE(isSignedOut() && signInWindow());
+}
+
+TEST_F(Connection, AWakeRenewsALoginThatExpiredDuringTheSleep)
+{
+    const QString before = app().loginInfo()->cookieText();
+    sandbox.run({"expire"});
+    SessionBus::announceWake();
+    ASSERT_EVENTUALLY(isSignedIn() && app().loginInfo()->cookieText() != before);
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+}
+
+TEST_F(Connection, AWakeBeforeTheServiceCanBeReachedCostsNoLogin)
+{
+    sandbox.run({"kill", "service"});
+    SessionBus::announceWake();
+    ASSERT_EVENTUALLY(hasLogged("The login was not renewed"));
+    EXPECT_TRUE(isSignedIn());
+}
+
+TEST_F(Connection, ThreeMinutesWithoutAnAddressSignOutAndLessDoesNot)
+{
+    Published<QString>& address = IPMonitor::ipMonitorPublisher();
+    const QString own = address.get();
+    run(AccessRestrictionManager::shared().evaluateAccessRestriction());
+    Scheduler::shared().freeze();
+
+    address.set({});
+    advance(179s);
+    EXPECT_EQ(status(), Status::networkOff);
+    address.set(own);
+    run(AccessRestrictionManager::shared().evaluateAccessRestriction());
+    ASSERT_EVENTUALLY(status() == Status::normal);
+
+    address.set({});
+    advance(179s);
+    EXPECT_TRUE(isSignedIn());
+    advance(2s);
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified(localized("noti_network_disconnect")));
+}
+
+} // namespace
+} // namespace vantorel::test

@@ -1,0 +1,193 @@
+#include "Common/CommonConstants.h"
+#include "Platform/desktop/LoginItem.h"
+#include "Platform/desktop/SecretStore.h"
+#include "Platform/http/CookieStorage.h"
+#include "Platform/system/Defaults.h"
+#include "tests/app/AppTest.h"
+
+#include <QLineEdit>
+
+namespace vantorel::test {
+namespace {
+
+using SignIn = AppTest;
+
+bool isRemembered()
+{
+    return run(SecretStore::read("login")).has_value();
+}
+
+TEST_F(SignIn, SetsEverythingUpAndSignOutTakesItDown)
+{
+    signIn();
+    EXPECT_EQ(app().syncViewModel.user.get()->name, sandbox.account().name);
+    EXPECT_TRUE(QFileInfo(sandbox.driveFolder()).isDir());
+    EXPECT_TRUE(LoginItem::isRegistered());
+    ASSERT_EVENTUALLY(wasNotified("You are signed in") && wasCounted("login"));
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    choose(PopoverAction::openSettings);
+    delegate->openKickout();
+
+    choose(PopoverAction::logout);
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified("You are signed out") && wasCounted("logout"));
+    ASSERT_EVENTUALLY(!sandbox.isPushConnected() && !sandbox.requests("/logout").isEmpty());
+    EXPECT_THAT(CookieStorage::shared()->cookies(), IsEmpty());
+    EXPECT_THAT(rows(), IsEmpty());
+    EXPECT_FALSE(windows().settingsWindow.window() || windows().kickoutWindow.window());
+    EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
+}
+
+TEST_F(SignIn, TheWindowSaysWhatWentWrongAndTakesAnotherTry)
+{
+    const auto fields = signInWindow()->findChildren<QLineEdit*>();
+    fields[0]->setText(sandbox.account().userId);
+    fields[1]->setText("wrong");
+    QTest::keyClick(fields[1], Qt::Key_Return);
+    ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_refused")));
+    EXPECT_EQ(fields[1]->text(), "");
+
+    sandbox.run({"kill", "service"});
+    submitSignIn();
+    ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_unavailable")));
+
+    sandbox.run({"start", "service"});
+    signIn();
+    EXPECT_FALSE(signInWindow());
+}
+
+TEST_F(SignIn, AFirstTimeUserIsIntroducedOnce)
+{
+    Defaults::shared().remove(CommonConstants::isFirstLogin);
+    Defaults::standard().remove(CommonConstants::Onboarding::key(sandbox.account().userId));
+    signIn();
+    confirmAlert(localized("alert_systemconfig_setting_sub_kx"));
+    windows().onboardingWindow.close();
+    EXPECT_TRUE(windows().settingsWindow.window());
+
+    choose(PopoverAction::logout);
+    signIn();
+    advance(1s);
+    EXPECT_FALSE(windows().onboardingWindow.window() || openAlert());
+}
+
+TEST_F(SignIn, TheLoginIsRememberedExactlyWhileTheSettingIsOn)
+{
+    const Keyring keyring;
+    const auto isSettingOn = [&] {
+        return delegate->settingsManager.loadSettings()->basicSettings.autoLogin;
+    };
+    signIn(0, true);
+    EXPECT_TRUE(isSettingOn() && isRemembered());
+
+    changeSettings([](SettingsData& settings) { settings.basicSettings.autoLogin = false; });
+    EXPECT_FALSE(isRemembered());
+    changeSettings([](SettingsData& settings) { settings.basicSettings.autoLogin = true; });
+    EXPECT_TRUE(isRemembered());
+
+    choose(PopoverAction::logout);
+    EXPECT_FALSE(isRemembered());
+
+    signIn(0, true);
+    sandbox.run({"auto-login", "off"});
+    ASSERT_EVENTUALLY(!isSettingOn());
+    EXPECT_FALSE(isRemembered());
+}
+
+TEST_F(SignIn, TheFourthDeviceIsRefused)
+{
+    signIn();
+    choose(PopoverAction::logout);
+    sandbox.run({"devices", "3"});
+    choose(PopoverAction::login);
+    submitSignIn();
+    confirmAlert(localized("IDS_SYNC_MULTILOGIN_POPUP_DESC"));
+    EXPECT_TRUE(isSignedOut() && signInWindow());
+
+    sandbox.run({"devices", "2"});
+    signIn();
+}
+
+TEST_F(SignIn, WithoutTheExtensionItIsUndoneAndExplained)
+{
+    sandbox.run({"kill", "extension"});
+    submitSignIn();
+    confirmAlert(localized("alert_systemconfig_setting_sub_kx"));
+    EXPECT_TRUE(isSignedOut());
+
+    sandbox.run({"start", "extension"});
+    signIn();
+}
+
+TEST_F(SignIn, ANoticeHostThatHangsCostsThirtySecondsAtMost)
+{
+    sandbox.run({"hold", NoticeList::path});
+    submitSignIn();
+    ASSERT_EVENTUALLY(!sandbox.requests(NoticeList::path).isEmpty());
+    advance(30s);
+    ASSERT_EVENTUALLY(isSignedIn());
+}
+
+TEST_F(SignIn, LaunchingAgainShowsTheWayIn)
+{
+    signInWindow()->close();
+    delegate->handleReopen();
+    signIn();
+    delegate->handleReopen();
+    EXPECT_TRUE(windows().popover->isVisible());
+}
+
+/// The parameter is the request whose answer the sign-in is waiting for.
+class InterruptedSignIn : public AppTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeFile(sandbox.driveFolder() + "/first.txt", "the first user's");
+        sandbox.run({"hold", GetParam()});
+        submitSignIn();
+        ASSERT_EVENTUALLY(!sandbox.requests(GetParam()).isEmpty());
+    }
+};
+
+TEST_P(InterruptedSignIn, LeavesNothingOfTheFirstUserToTheSecond)
+{
+    if (QWidget* window = signInWindow())
+        window->close();
+    else
+        choose(PopoverAction::logout);
+    sandbox.run({"release"});
+    ASSERT_EVENTUALLY(isSignedOut());
+
+    signIn(1);
+    const qsizetype earlier = sandbox.requests().size();
+    dropFile("second.txt", 1);
+    awaitSynced("second.txt", 1);
+    EXPECT_EQ(app().syncViewModel.user.get()->userID, sandbox.account(1).userId);
+    EXPECT_THAT(rows(), testing::ElementsAre(testing::Field(&SyncedItemModel::name, "second.txt")));
+    EXPECT_FALSE(isUploaded("first.txt", 1));
+    for (const auto& request : sandbox.requests().mid(earlier))
+        EXPECT_NE(request.account, sandbox.account(0).userId) << request.path.toStdString();
+}
+
+TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
+{
+    sandbox.run({"kill", "service"});
+    ASSERT_EVENTUALLY(!app().isLoginInProgress()
+                      && (!signInWindow() || findButton(signInWindow(), localized("login_button"))));
+    ASSERT_EVENTUALLY(isSignedIn() || isSignedOut());
+
+    sandbox.run({"start", "service"});
+    sandbox.run({"release"});
+    choose(PopoverAction::logout);
+    signIn();
+    dropFile("later.txt");
+    ASSERT_EVENTUALLY(isUploaded("later.txt") && isUploaded("first.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(At, InterruptedSignIn,
+                         testing::Values("/login/desktop", NoticeList::path, kUserInfoPath,
+                                         "/v1/addon-clients", "/v1/users/me/quota"));
+
+} // namespace
+} // namespace vantorel::test

@@ -1,0 +1,181 @@
+#include "Platform/system/Folders.h"
+#include "tests/app/AppTest.h"
+
+namespace vantorel::test {
+namespace {
+
+class Sync : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        signIn();
+    }
+};
+
+TEST_F(Sync, PausesAndResumes)
+{
+    beginHeldSync({"a.txt", "b.txt"});
+    choose(PopoverAction::pauseResumeToggle);
+    ASSERT_EVENTUALLY(status() == Status::pause && wasCounted("pausesync"));
+    sandbox.run({"release"});
+    dropFile("c.txt");
+    ASSERT_EVENTUALLY(rows().size() == 3);
+    EXPECT_FALSE(isUploaded("c.txt"));
+
+    choose(PopoverAction::pauseResumeToggle);
+    awaitSynced("c.txt");
+}
+
+TEST_F(Sync, AResumeThatFailsLeavesItPaused)
+{
+    app().pause();
+    sandbox.run({"kill", "extension"});
+    ASSERT_EVENTUALLY(status() == Status::networkOff);
+    app().resume();
+    EXPECT_TRUE(run(app().isPausing()));
+}
+
+TEST_F(Sync, FailedItemsAreRetried)
+{
+    sandbox.run({"fail-uploads", "on"});
+    dropFile("a.txt");
+    ASSERT_EVENTUALLY(status() == Status::failed);
+
+    sandbox.run({"fail-uploads", "off"});
+    app().syncViewModel.openFailConflict.send();
+    click(windows().failConflictWindow.window(), localized("list_fail_crash_sync_retry"));
+    awaitSynced("a.txt");
+}
+
+TEST_F(Sync, GoesOnAfterTheExtensionWasKilled)
+{
+    beginHeldSync({"a.txt", "b.txt"});
+    sandbox.run({"kill", "extension"});
+    ASSERT_EVENTUALLY(status() == Status::networkOff);
+
+    sandbox.run({"release"});
+    sandbox.run({"start", "extension"});
+    awaitSynced("b.txt");
+    EXPECT_EQ(rows().size(), 2);
+    ASSERT_EVENTUALLY(sandbox.isPushConnected());
+}
+
+TEST_F(Sync, TellsOfWhatFailedWhileTheServiceWasDown)
+{
+    beginHeldSync({"a.txt", "b.txt"});
+    sandbox.run({"kill", "service"});
+    ASSERT_EVENTUALLY(status() == Status::failed);
+
+    sandbox.run({"start", "service"});
+    sandbox.run({"release"});
+    app().syncViewModel.retry.send();
+    awaitSynced("b.txt");
+    EXPECT_EQ(readFile(sandbox.driveFolder() + "/a.txt"), "a.txt");
+}
+
+TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
+{
+    app().syncViewModel.openFinder.send();
+    ASSERT_EVENTUALLY(wasOpened("file://" + Folders::home()));
+    app().syncViewModel.openTrash.send();
+    ASSERT_EVENTUALLY(wasOpened("/drive/web/trash&code="));
+    choose(PopoverAction::openHelp);
+    ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
+}
+
+TEST_F(Sync, DownloadedFilesAreShownAtEachOpeningAndMadeOnlineOnly)
+{
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    DownloadViewModel& downloads = app().downloadViewModel;
+    for (int opening = 0; opening < 2; ++opening) {
+        windows().downloadManagerWindow.close();
+        EXPECT_EQ(downloads.count(DownloadTab::all), 0);
+        choose(PopoverAction::showDownloadedFileList);
+        ASSERT_EVENTUALLY(downloads.count(DownloadTab::all) == 1 && !downloads.isLoading.get());
+    }
+
+    downloads.toggleAll();
+    downloads.convertCheckedItems();
+    ASSERT_EVENTUALLY(textsOf(windows().downloadManagerWindow.window())
+                          .contains(localized("ALERT_CHANGE_ONLINE_DONE", 1, 0))
+                      && downloads.count(DownloadTab::all) == 0);
+    EXPECT_FALSE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
+    advance(30s);
+    EXPECT_FALSE(openAlert());
+}
+
+TEST_F(Sync, AConversionWithoutASummaryIsReportedAfterThirtySeconds)
+{
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    sandbox.run({"hold", "/download/*"});
+    app().downloadViewModel.convertItemsPublisher.send({"/a.txt"});
+    advance(30s);
+    confirmAlert(localized("ALERT_CHANGE_ONLINE_STOP"));
+}
+
+TEST_F(Sync, StorageSenseFreesOnlyOldFilesAndOnlyWhenItIsOn)
+{
+    app().pause();
+    dropFile("new.txt");
+    dropFile("old.txt");
+    QFile old(sandbox.driveFolder() + "/old.txt");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    old.setFileTime(QDateTime::currentDateTime().addDays(-15), QFile::FileModificationTime);
+    app().resume();
+    awaitSynced("old.txt");
+    EXPECT_TRUE(old.exists());
+
+    changeSettings([](SettingsData& settings) { settings.basicSettings.storageSenseTime = 14; });
+    app().pause();
+    app().resume();
+    ASSERT_EVENTUALLY(!old.exists());
+    EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/new.txt"));
+}
+
+TEST_F(Sync, TheExtensionCanAskTheUserAndSignOut)
+{
+    const auto question = sandbox.launch({"alert", "question"});
+    ASSERT_EVENTUALLY(findButton(openAlert(), "Keep"));
+    click(openAlert(), "Keep");
+    ASSERT_EVENTUALLY(*question == "declined");
+
+    const auto suppressible = sandbox.launch({"alert", "suppressible"});
+    ASSERT_EVENTUALLY(findButton(openAlert(), "Don’t ask again"));
+    findButton(openAlert(), "Don’t ask again")->click();
+    click(openAlert(), "Delete");
+    ASSERT_EVENTUALLY(*suppressible == "confirmed, suppressed");
+
+    app().sendMottick("menu.open");
+    ASSERT_EVENTUALLY(!sandbox.requests("/cc").isEmpty());
+    EXPECT_EQ(sandbox.requests("/cc").first().account, sandbox.account().userId);
+
+    sandbox.run({"sign-out"});
+    ASSERT_EVENTUALLY(isSignedOut());
+}
+
+TEST_F(Sync, FileManagerActionsOpenTheirPagesForTheSignedInUserOnly)
+{
+    for (const auto& [object, logged] : {std::pair{"a$b", "Data is incomplete"},
+                                         {"stranger$linkHistory$/x", "Invalid user"},
+                                         {"%1$a.b.unheardOf$/x", "Unknown action"},
+                                         {"%1$linkHistory$gone", "ResourceLocation is empty"},
+                                         {"%1$fileLockInfo$[]", "Empty ids"},
+                                         {"%1$sendEmail$/x", "Not valid JSON"}}) {
+        sandbox.run({"notify", "openWeb", formatted(object, {sandbox.account().userKey})});
+        ASSERT_EVENTUALLY(hasLogged(logged)) << object;
+    }
+    EXPECT_THAT(browser.opened(), IsEmpty());
+
+    for (const QString action : {"createShareLink", "sendEmail", "fileLockInfo"}) {
+        sandbox.run({"action", action});
+        ASSERT_EVENTUALLY(wasOpened("/action/" + action));
+    }
+    sandbox.run({"notify", "brannicTracking", "resultKeepMyPC"});
+    ASSERT_EVENTUALLY(wasCounted("keepmypc"));
+}
+
+} // namespace
+} // namespace vantorel::test
