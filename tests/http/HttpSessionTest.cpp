@@ -4,6 +4,7 @@
 #include "tests/support/Testing.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 namespace vantorel::test {
@@ -63,6 +64,19 @@ TEST_F(Http, AnAnswerOfAnyStatusIsReturnedWithItsBody)
         EXPECT_EQ(response.statusCode, status);
         EXPECT_EQ(response.data, "text") << status;
     }
+}
+
+TEST_F(Http, ACompressedAnswerIsUnpackedWhateverItsSizeUnlessItIsCorrupt)
+{
+    QList<quint32> noise(2 << 20);
+    QRandomGenerator(1).fillRange(noise.data(), noise.size());
+    const QByteArray text(reinterpret_cast<const char*>(noise.data()), 4 * noise.size());
+    const HttpHeaders deflated{{"Content-Encoding", "deflate"}};
+    server.answer("GET", "/", {.body = qCompress(text, 0).sliced(4), .headers = deflated});
+    EXPECT_TRUE(run(session.send(get("/"))).data == text);
+
+    server.answer("GET", "/", {.body = QByteArray(100, '\xff'), .headers = deflated});
+    EXPECT_EQ(failureOf(get("/")), connection);
 }
 
 TEST_F(Http, CookiesAreKeptAndSentUnlessTheRequestBringsItsOwn)

@@ -3,6 +3,7 @@
 #include "Platform/system/NetworkPath.h"
 #include "tests/support/Testing.h"
 
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -34,6 +35,9 @@ protected:
             ip({"link add cable" + number + " type veth peer name socket" + number,
                 "address add 10.0." + number + ".2/24 dev cable" + number, "link set socket" + number + " up",
                 "link set cable" + number + " up"});
+            ASSERT_EVENTUALLY(QNetworkInterface::interfaceFromName("cable" + number)
+                                  .flags()
+                                  .testFlag(QNetworkInterface::IsRunning));
         }
         NetworkPath::changed().subscribe(&m_context, [this] { ++changes; });
         monitor.delegate = this;
