@@ -40,14 +40,15 @@ void IPMonitor::checkAcl()
 Task<> IPMonitor::askService()
 {
     try {
-        const AclResponseModel answer = co_await Networker::shared().checkAcl();
-        if (answer.checkResult || answer.domainAclYn != "Y")
-            co_return;
-        Logger::error(LogCategory::login, "The access list does not admit " + answer.userIp);
-        if (SSOLoginDelegate* delegate = SSOLogin::shared().loginDelegate)
-            delegate->sessionEnded();
+        // A refused address is the access restriction's business: it may lift, and the session outlasts it.
+        if (const AclResponseModel answer = co_await Networker::shared().checkAcl(); !answer.checkResult)
+            Logger::warn(LogCategory::login, "The access list does not admit " + answer.userIp);
     } catch (const Error& error) {
         Logger::warn(LogCategory::login, "The access list could not be checked: " + describe(error));
+        const auto* refusal = dynamic_cast<const OblenBoxAPIError*>(&error);
+        if (SSOLoginDelegate* delegate = SSOLogin::shared().loginDelegate;
+            delegate && refusal && refusal->aclDenied)
+            delegate->sessionEnded();
     }
 }
 

@@ -13,7 +13,7 @@ public:
     /// This computer's address; empty while it has no network.
     static Published<QString>& ipMonitorPublisher() { return shared().m_address; }
 
-    /// Asks the service whether the signed-in user may still connect from here, and ends the session if not.
+    /// Has the service check its access list, and ends the session if the user is denied access altogether.
     void checkAcl();
 
 private:

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <mosquitto.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +28,13 @@ void require(int result, const char* what)
 {
     if (result != MOSQ_ERR_SUCCESS)
         throw Error(QString("MQTT cannot use the %1: %2").arg(what, errorText(result)));
+}
+
+bool hasEnded(int socket)
+{
+    char byte = 0;
+    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
 }
 
 /// One bad filter would fail the whole request, or make the broker hang up.
@@ -116,8 +124,12 @@ public:
         int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
                                        int(keepAlive.count()));
         // The library shortens the wait to the next keep-alive, and ends it when there is something to send.
-        while (result == MOSQ_ERR_SUCCESS && keepsRunning())
+        while (result == MOSQ_ERR_SUCCESS && keepsRunning()) {
             result = mosquitto_loop(client(), int(Duration(keepAlive).count()), 1);
+            // The library takes a reset during the TLS handshake for "try again", and would spin on it.
+            if (result == MOSQ_ERR_SUCCESS && !m_isAccepted && hasEnded(mosquitto_socket(client())))
+                result = MOSQ_ERR_CONN_LOST;
+        }
 
         if (result != MOSQ_ERR_SUCCESS) {
             tell([reason = errorText(result)](MqttConnection& owner) {

@@ -4,6 +4,8 @@
 #include "tests/support/BusPeers.h"
 #include "tests/support/RunningApp.h"
 
+#include <QUrlQuery>
+
 namespace vantorel::test {
 
 using testing::Contains;
@@ -47,7 +49,8 @@ protected:
     bool wasOpened(const QString& part) const
     {
         return std::ranges::any_of(browser.opened(), [&](const QString& url) {
-            return QUrl::fromPercentEncoding(url.toUtf8()).contains(part);
+            const QString redirect = QUrlQuery(QUrl(url)).queryItemValue("redirectUrl", QUrl::FullyDecoded);
+            return url.contains(part) || QString(QByteArray::fromBase64(redirect.toUtf8())).contains(part);
         });
     }
 

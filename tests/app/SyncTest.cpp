@@ -79,7 +79,7 @@ TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
     app().syncViewModel.openFinder.send();
     ASSERT_EVENTUALLY(wasOpened("file://" + Folders::home()));
     app().syncViewModel.openTrash.send();
-    ASSERT_EVENTUALLY(wasOpened("/drive/web/trash&code="));
+    ASSERT_EVENTUALLY(wasOpened("/drive/web/trash") && wasOpened("&code="));
     choose(PopoverAction::openHelp);
     ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
 }
