@@ -79,7 +79,7 @@ Account Service::currentAccount() const
 
 Sessions::Filter Service::thisComputer() const
 {
-    const auto filter = [userId = currentAccount().userId](const Session& session) {
+    auto filter = [userId = currentAccount().userId](const Session& session) {
         return session.account.userId == userId && !session.otherAddress;
     };
     if (std::ranges::none_of(m_sessions.all(), filter))

@@ -24,9 +24,9 @@ Task<> deliver(Task<QString> verb, std::shared_ptr<std::optional<QString>> resul
 Sandbox::Sandbox()
     : m_folder(QDir::home().filePath("sandbox"))
     , m_layout(m_folder.path())
-    , m_process(SANDBOX_PROGRAM, {"up", m_folder.path()}, m_layout.file("supervisor.log"), sandbox::kReady)
+    , m_process({SANDBOX_PROGRAM, {"up", m_folder.path()}})
 {
-    m_process.start();
+    m_process.await([this] { return m_process.output().contains(sandbox::kReady); });
     m_manifest = m_layout.manifest();
     m_layout.enter();
     Deployment::setCurrent(Deployment::load(m_layout.deployment()));
@@ -34,10 +34,9 @@ Sandbox::Sandbox()
 
 Sandbox::~Sandbox()
 {
-    for (const QString name : {"supervisor", "service", "extension"}) {
-        const QByteArray log = readFile(m_layout.file(name + ".log"));
-        EXPECT_FALSE(log.contains("Sanitizer")) << log.constData();
-    }
+    const QByteArray logs = m_process.errors() + readFile(m_layout.file("service.log"))
+                            + readFile(m_layout.file("extension.log"));
+    EXPECT_FALSE(logs.contains("Sanitizer")) << logs.constData();
 }
 
 QString Sandbox::driveFolder(qsizetype accountIndex) const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Sandbox/base/Daemon.h"
 #include "Sandbox/control/Layout.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Testing.h"
 
 namespace vantorel::test {
@@ -42,7 +42,7 @@ public:
 private:
     QTemporaryDir m_folder;
     sandbox::Layout m_layout;
-    sandbox::Daemon m_process;
+    ChildProcess m_process;
     sandbox::Manifest m_manifest;
     TaskScope m_verbs;
 };
