@@ -44,9 +44,11 @@ TEST_F(Push, ReachesEachLiveSessionOfTheUserAndNoOther)
     sandbox.run({"kill", "broker"});
     sandbox.run({"start", "broker"});
     Listener laptop(sandbox, laptopCookie);
+    // Alone at first: libmosquitto's one-time TLS set-up is not safe against two threads.
+    ASSERT_EVENTUALLY(laptop.isSubscribed);
     Listener desktop(sandbox, desktopCookie);
     Listener intruder(sandbox, stranger);
-    ASSERT_EVENTUALLY(laptop.isSubscribed && desktop.isSubscribed && intruder.isGone);
+    ASSERT_EVENTUALLY(desktop.isSubscribed && intruder.isGone);
     EXPECT_EQ(sandbox.run({"subscriptions"}), laptop.userKey + '\n' + desktop.userKey);
 
     EXPECT_EQ(statusOf("/v1/addon-clients/kick-out", desktopCookie, QJsonObject{{"clientKey", "laptop"}}),
