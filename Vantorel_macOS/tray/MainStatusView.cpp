@@ -41,13 +41,13 @@ MainStatusView::MainStatusView(SyncViewModel& viewModel, AppActions& app)
                      [this] { openFailConflict(); }))
 {
     QLayout* strip = row({.spacing = 8, .margins = sides(24)},
-                  {
-                      m_icon,
-                      m_turningIcon,
-                      expanding(column({}, {stretch(), m_title, m_count, stretch()})),
-                      sized(m_actionButton, 89, kButtonHeight),
-                      m_failConflictBar,
-                  });
+                         {
+                             m_icon,
+                             m_turningIcon,
+                             expanding(column({}, {stretch(), m_title, m_count, stretch()})),
+                             sized(m_actionButton, 89, kButtonHeight),
+                             m_failConflictBar,
+                         });
     setFixedHeight(64);
     setLayout(column({}, {separator(), expanding(strip)}));
     refreshWhileShown(this, viewModel.changed, [this] { refresh(); });

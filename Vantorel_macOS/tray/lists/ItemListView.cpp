@@ -187,6 +187,10 @@ void ItemListView::handleButton(const QMouseEvent& event)
 
 void ItemListView::keyPressEvent(QKeyEvent* event)
 {
+    // Qt shows the keyboard's place only after a Tab, but the list can also get the focus from a click.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    update(currentIndex());
+
     // A key that is held down must not work its way through the whole list.
     const auto triggerOnce = [event](const Hotspot& spot) {
         if (!event->isAutoRepeat())

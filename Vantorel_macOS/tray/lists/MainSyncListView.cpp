@@ -15,8 +15,9 @@ MainSyncListView::MainSyncListView(SyncViewModel& viewModel)
     : m_viewModel(viewModel)
     , m_list(new ItemListView(new SyncedItemView(viewModel)))
     , m_guide(paragraph({}, {.color = Colors::primaryGray580}, Qt::AlignCenter))
-    , m_emptyState(group(column({.spacing = 12, .margins = sides(32)},
-        {stretch(), aligned(new ImageView("list_empty"), Qt::AlignHCenter), m_guide, stretch()})))
+    , m_emptyState(group(
+          column({.spacing = 12, .margins = sides(32)},
+                 {stretch(), aligned(new ImageView("list_empty"), Qt::AlignHCenter), m_guide, stretch()})))
 {
     m_list->setAccessibleName(localized("tray_recent_items"));
     setLayout(column({}, {m_list, m_emptyState}));

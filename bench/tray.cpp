@@ -1,0 +1,146 @@
+// How quickly the tray and the window of failed items appear, and how the tray bears a burst of reports.
+
+#include "Figure.h"
+#include "Platform/desktop/Popover.h"
+#include "Platform/desktop/Window.h"
+#include "status/ReportManager.h"
+#include "status/SyncViewModel.h"
+#include "tests/support/RecordingApp.h"
+#include "tests/support/Testing.h"
+#include "toolkit/Theme.h"
+#include "tray/BannerViewModel.h"
+#include "tray/FailConflictView.h"
+#include "tray/MainView.h"
+#include "tray/PopoverMenuViewModel.h"
+
+#include <QApplication>
+#include <QListView>
+
+namespace vantorel::bench {
+namespace {
+
+SyncInfo makeReport(qint64 key, SyncStatus status)
+{
+    const QString name = QString("Quarterly report %1.pdf").arg(key);
+    return {.reportKey = key,
+            .syncStatus = status,
+            .task = {SyncTask::Kind::upload, name, FileInfo{'/' + name, "root", name}},
+            .filename = name,
+            .reportDate = QDateTime::currentDateTimeUtc(),
+            .failedReason = "There is not enough space in your drive.",
+            .helpURL = "https://localhost/help"};
+}
+
+/// Runs the event loop until the rows of a list have been drawn and the frame is complete.
+class RowsPainted : public QObject {
+public:
+    static void await()
+    {
+        RowsPainted watcher;
+        qApp->installEventFilter(&watcher);
+        while (!watcher.m_isPainted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_isPainted |= event->type() == QEvent::Paint && qobject_cast<QListView*>(watched->parent());
+        return false;
+    }
+
+private:
+    bool m_isPainted = false;
+};
+
+/// The way of a report from the manager's input to the tray, signed in and online.
+struct Scene {
+    Scene()
+    {
+        manager.output.subscribe(&viewModel, [this](const ReportManager::ReportOutput& output) {
+            if (const auto* update = std::get_if<ReportManager::SyncReportsUpdate>(&output)) {
+                if (update->appStatus)
+                    viewModel.updateStatus(*update->appStatus);
+                viewModel.updateReports(update->reports, update->failedReports, update->conflictedReports);
+            }
+        });
+        const LoginInfo login{.user = {"Ada Lovelace", "ada"}};
+        manager.input.send(ReportManager::UserActive{login});
+        manager.input.send(ReportManager::MqttOnline{true});
+        viewModel.isLoggedIn.set(true);
+        viewModel.user.set(login.user);
+    }
+
+    void add(qint64 first, qint64 count, SyncStatus status)
+    {
+        for (qint64 key = first; key < first + count; ++key)
+            manager.syncInput.send(ReportManager::Add{makeReport(key, status)});
+    }
+
+    double openTray(int rows)
+    {
+        add(0, rows, SyncStatus::completed);
+        test::settle();
+        return milliseconds([this] {
+            popover.showAt(QRect());
+            RowsPainted::await();
+        });
+    }
+
+    ReportManager manager{[] { return true; }};
+    SyncViewModel viewModel;
+    PopoverMenuViewModel menu;
+    BannerViewModel banner;
+    test::RecordingApp app;
+    Popover popover{[this] { return new MainView(viewModel, menu, banner, app); }};
+};
+
+/// Reports arrive from the extension's socket a bufferful at a time, with a turn of the loop after each.
+double longestStall()
+{
+    constexpr qint64 files = 100'000;
+    constexpr qint64 perTurn = 200;
+    Scene scene;
+    scene.openTray(1);
+    double longest = 0;
+    for (const SyncStatus status : {SyncStatus::ready, SyncStatus::completed}) {
+        for (qint64 first = 0; first < files; first += perTurn) {
+            longest = std::max(longest, milliseconds([&] {
+                                   scene.add(first, perTurn, status);
+                                   QCoreApplication::processEvents();
+                               }));
+        }
+    }
+    return longest;
+}
+
+double openFailedWindow()
+{
+    Scene scene;
+    scene.add(0, 20'000, SyncStatus::error);
+    test::settle();
+    std::optional<Window> window;
+    return milliseconds([&] {
+        window.emplace(WindowOptions{}, new FailConflictView(scene.viewModel));
+        window->bringToFront();
+        RowsPainted::await();
+    });
+}
+
+} // namespace
+} // namespace vantorel::bench
+
+int main(int argc, char** argv)
+{
+    using namespace vantorel::bench;
+    const vantorel::test::ScratchHome home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    vantorel::applyTheme();
+
+    // The very first opening also loads the fonts and the artwork. Each one builds the whole tray.
+    report("popover_first_open", Scene().openTray(100), "ms");
+    report("popover_open", median(9, [] { return Scene().openTray(100); }), "ms");
+    report("gui_stall", median(3, longestStall), "ms");
+    report("failed_window_open", median(5, openFailedWindow), "ms");
+}
