@@ -2,7 +2,6 @@
 
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/X11.h"
-#include "Platform/system/Scheduler.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,7 +20,7 @@ constexpr int kGap = 4;
 constexpr QColor kBorder(0xc8, 0xcb, 0xd0);
 
 /// The press of a click closes the popover, and the panel reports that click only at its release.
-constexpr std::chrono::milliseconds kLongestClick(600);
+constexpr Duration kLongestClick = 600ms;
 
 // A popup grabs the mouse and the keyboard. That suits a menu, but not a window that may be left open for
 // hours: the screen could not be locked. And Wayland has no popup without a parent.
@@ -127,7 +126,7 @@ void Popover::showAt(const QWidget* anchor)
 void Popover::toggleAt(const QRect& anchor)
 {
     const bool isDismissingClick =
-        !std::exchange(m_dismissingClickEnd, {}).hasExpired()
+        Scheduler::shared().now() < std::exchange(m_dismissingClickEnd, {})
         && (QCursor::pos() - m_dismissingClick).manhattanLength() < QApplication::startDragDistance();
     if (isVisible())
         close();
@@ -233,7 +232,7 @@ void Popover::dismiss()
     if (isHidden()) // Closing takes the focus away too.
         return;
     m_dismissingClick = QCursor::pos();
-    m_dismissingClickEnd.setRemainingTime(kLongestClick);
+    m_dismissingClickEnd = Scheduler::shared().now() + kLongestClick;
     close();
 }
 

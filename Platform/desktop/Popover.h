@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/system/Scheduler.h"
 #include "Platform/system/Subject.h"
 
-#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <functional>
@@ -55,7 +55,7 @@ private:
     QRect m_anchor;
     std::unique_ptr<QObject> m_clickMonitor;
     QPoint m_dismissingClick;
-    QDeadlineTimer m_dismissingClickEnd;
+    Duration m_dismissingClickEnd{};
 };
 
 } // namespace vantorel

@@ -22,7 +22,7 @@ void quitOnSignals()
     struct sigaction action = {};
     action.sa_handler = [](int) { eventfd_write(wakeUp, 1); };
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+    for (const int number : {SIGTERM, SIGINT})
         sigaction(number, &action, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -79,9 +80,15 @@ qint64 relaunch(const QString& executable)
     QByteArray option = kRelaunched;
     const std::array<char*, 3> arguments{program.data(), option.data(), nullptr};
 
+    // Not every library marks its sockets and files to be closed on exec.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const auto release = qScopeGuard([&] { posix_spawn_file_actions_destroy(&files); });
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+
     // Not detached: whoever can end this process's group must be able to end the successor too.
     pid_t successor = 0;
-    if (const int code = posix_spawn(&successor, program.data(), nullptr, nullptr, arguments.data(), environ))
+    if (const int code = posix_spawn(&successor, program.data(), &files, nullptr, arguments.data(), environ))
         throw Error(QString("%1 (%2)").arg(code).arg(qt_error_string(code)));
     return successor;
 }

@@ -103,6 +103,27 @@ TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForwar
     }
 }
 
+TEST_F(PopoverTest, TheClickThatClosedItDoesNotReopenItWhenThePanelReportsIt)
+{
+    const QRect icon(600, 0, 24, 24);
+    const struct {
+        QPoint closingClick;
+        Duration pause;
+        bool reopens;
+    } cases[] = {{icon.center(), 200ms, false}, {icon.center(), 1s, true}, {{100, 700}, 200ms, true}};
+
+    Scheduler::shared().freeze();
+    for (const auto& [closingClick, pause, reopens] : cases) {
+        open(icon);
+        screen.click(closingClick);
+        ASSERT_EVENTUALLY(isGone());
+        Scheduler::shared().advance(pause);
+        QCursor::setPos(icon.center());
+        popover.toggleAt(icon);
+        EXPECT_EQ(popover.isVisible(), reopens);
+    }
+}
+
 TEST_F(PopoverTest, ANestedPopoverKeepsItsParentOpenAndClosesWithIt)
 {
     open();
