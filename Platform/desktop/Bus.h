@@ -69,7 +69,7 @@ const QDBusArgument& operator>>(const QDBusArgument& in, T& value)
     in.beginStructure();
     std::apply([&](auto&... fields) { (in >> ... >> fields); }, value.busFields());
     in.endStructure();
-    return in;
+    return in; // NOLINT(bugprone-return-const-ref-from-parameter): the form that Qt requires
 }
 
 } // namespace vantorel

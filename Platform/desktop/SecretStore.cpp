@@ -9,6 +9,18 @@
 
 #include <deque>
 
+namespace vantorel {
+
+struct KeyringSecret {
+    QDBusObjectPath session{"/"};
+    QByteArray iv;
+    QByteArray bytes;
+    QString contentType = "application/octet-stream";
+    BUS_FIELDS(session, iv, bytes, contentType)
+};
+
+} // namespace vantorel
+
 namespace vantorel::SecretStore {
 namespace {
 
@@ -41,17 +53,6 @@ QVariant attributesOf(const QString& key)
     return QVariant::fromValue(Attributes{{"application", Folders::instanceName()}, {"key", key}});
 }
 
-struct Secret {
-    QDBusObjectPath session{kNoObject};
-    QByteArray iv;
-    QByteArray bytes;
-    QString contentType = "application/octet-stream";
-    BUS_FIELDS(session, iv, bytes, contentType)
-};
-
-using vantorel::operator<<;
-using vantorel::operator>>;
-
 /// An encrypted channel. Each request has its own, so a keyring that restarts in between does not matter.
 class Session {
 public:
@@ -75,12 +76,13 @@ public:
     QVariant seal(const QByteArray& secret) const
     {
         const auto [iv, bytes] = m_cipher.seal(secret);
-        return QVariant::fromValue(Secret{m_path, iv, bytes});
+        return QVariant::fromValue(KeyringSecret{m_path, iv, bytes});
     }
 
     Task<QByteArray> fetch(QString item) const
     {
-        const auto secret = argument<Secret>(co_await object(item, "Item").call("GetSecret", {m_path}));
+        const auto secret =
+            argument<KeyringSecret>(co_await object(item, "Item").call("GetSecret", {m_path}));
         co_return m_cipher.open({secret.iv, secret.bytes});
     }
 
@@ -210,7 +212,7 @@ private:
         : QObject(QCoreApplication::instance())
     {
         qDBusRegisterMetaType<Attributes>();
-        qDBusRegisterMetaType<Secret>();
+        qDBusRegisterMetaType<KeyringSecret>();
     }
 
     template <class T>
