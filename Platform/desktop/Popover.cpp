@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,7 @@ bool Popover::event(QEvent* event)
             place();
         break;
     case QEvent::WindowDeactivate:
-        if (!parentWidget() && !QApplication::activePopupWidget())
+        if (hasLostFocus())
             dismiss();
         break;
     default: break;
@@ -234,6 +235,14 @@ void Popover::dismiss()
     m_dismissingClick = QCursor::pos();
     m_dismissingClickEnd = Scheduler::shared().now() + kLongestClick;
     close();
+}
+
+bool Popover::hasLostFocus() const
+{
+    if (parentWidget() || QApplication::activePopupWidget())
+        return false;
+    // Qt reports a loss with a delay, by which time the popover may have been closed and opened again.
+    return windowHandle() && windowHandle()->isExposed() && !X11::holdsFocus(*this);
 }
 
 bool Popover::isUnderCursor() const

@@ -47,6 +47,7 @@ private:
     void didOpen();
     void didClose();
     void dismiss();
+    bool hasLostFocus() const;
     bool isUnderCursor() const;
 
     ContentFactory m_makeContent;

@@ -31,6 +31,12 @@ xcb_window_t root()
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
 }
 
+/// Of a window that is shown, or about to be.
+xcb_window_t idOf(const QWidget& window)
+{
+    return window.windowHandle()->winId();
+}
+
 xcb_atom_t atom(QByteArrayView name)
 {
     const auto request = xcb_intern_atom(connection(), false, name.size(), name.data());
@@ -42,7 +48,7 @@ void askWindowManager(QWidget& window, xcb_atom_t request, const xcb_client_mess
 {
     const xcb_client_message_event_t event{.response_type = XCB_CLIENT_MESSAGE,
                                            .format = 32,
-                                           .window = static_cast<xcb_window_t>(window.winId()),
+                                           .window = idOf(window),
                                            .type = request,
                                            .data = data};
     xcb_send_event(connection(), false, root(),
@@ -122,13 +128,22 @@ void activate(QWidget& window)
         askWindowManager(window, atom("_NET_ACTIVE_WINDOW"), {.data32 = {kOnBehalfOfUser, XCB_CURRENT_TIME}});
 }
 
+bool holdsFocus(const QWidget& window)
+{
+    if (!isInUse())
+        return false;
+    const auto reply =
+        owned(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+    return reply && reply->focus == idOf(window);
+}
+
 void setShownInTaskBar(QWidget& window, bool isShown)
 {
     if (!isInUse())
         return;
     const xcb_atom_t state = atom("_NET_WM_STATE");
     const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t id = idOf(window);
     // The property is ours until the window is shown, and the window manager's from then on.
     if (window.windowHandle()->isVisible())
         askWindowManager(window, state, {.data32 = {!isShown, skip, XCB_ATOM_NONE, kOnBehalfOfUser}});

@@ -17,6 +17,9 @@ bool supportsTranslucency();
 /// so the window manager would otherwise see a program that steals the focus unprovoked.
 void activate(QWidget& window);
 
+/// Asks the server, since what Qt knows can be out of date. False on any other display.
+bool holdsFocus(const QWidget& window);
+
 void setShownInTaskBar(QWidget& window, bool isShown);
 
 /// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no

@@ -1,6 +1,7 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/Window.h"
+#include "Platform/desktop/X11.h"
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
 
@@ -29,11 +30,16 @@ protected:
     void open(const QRect& anchor = {600, 0, 24, 24})
     {
         popover.showAt(anchor);
-        ASSERT_EVENTUALLY(popover.isActiveWindow() && isOnScreen(popover));
+        ASSERT_EVENTUALLY(screen.manages(popover.winId()));
+        ASSERT_EVENTUALLY(isOnScreen(popover));
+        ASSERT_EVENTUALLY(X11::holdsFocus(popover));
+        shownWindow = popover.winId();
+        settle();
+        ASSERT_EVENTUALLY(popover.isActiveWindow());
     }
 
-    /// Qt learns a little later that the focus has left, which would close a popover reopened meanwhile.
-    bool isGone() const { return !popover.isVisible() && !popover.windowHandle()->isActive(); }
+    /// X11 lets a window be shown again only once the window manager has let go of it.
+    bool isGone() const { return !popover.isVisible() && !screen.manages(shownWindow); }
 
     bool isOnScreen(const QWidget& window) const
     {
@@ -41,6 +47,7 @@ protected:
     }
 
     VirtualScreen& screen = VirtualScreen::current();
+    WId shownWindow = 0;
     int builds = 0;
     int closings = 0;
     Popover popover{[this] {
@@ -66,6 +73,7 @@ TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
     for (const auto& [name, anchor, position] : cases) {
         open(anchor);
         EXPECT_EQ(popover.geometry(), QRect(position, QSize(200, 300))) << name;
+        EXPECT_TRUE(screen.hasState(popover.windowHandle()->winId(), "_NET_WM_STATE_SKIP_TASKBAR")) << name;
         popover.close();
         ASSERT_EVENTUALLY(isGone());
     }
@@ -81,7 +89,6 @@ TEST_F(PopoverTest, GrowsAwayFromItsAnchorAndKeepsItsCornersRound)
                       && screen.colorAt(grown.topLeft() + QPoint(6, 6)) == Qt::red);
     for (const QPoint corner : {grown.topLeft(), grown.bottomRight()})
         EXPECT_EQ(screen.colorAt(corner), screen.colorAt({0, 0}));
-    EXPECT_TRUE(screen.hasState(popover.winId(), "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForward)
@@ -98,7 +105,7 @@ TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForwar
     for (const auto& cause : causes) {
         open();
         cause();
-        ASSERT_EVENTUALLY(isGone());
+        ASSERT_EVENTUALLY(isGone()) << "cause " << expected << ", visible " << popover.isVisible();
         EXPECT_EQ(closings, ++expected);
     }
 }

@@ -6,7 +6,6 @@
 #include "tests/support/VirtualScreen.h"
 
 #include <QLabel>
-#include <QWindow>
 
 namespace vantorel::test {
 namespace {
@@ -117,13 +116,16 @@ TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
     item.clicked.subscribe(&popover, [&](const QRect& anchor) { popover.toggleAt(anchor); });
     ASSERT_EVENTUALLY(isDockedIn(Qt::red));
 
+    WId window = 0;
     for (const bool isOpen : {true, false, true, false}) {
         events.clear();
         screen.click(screen.dockedIcon().center());
         ASSERT_EVENTUALLY(!events.isEmpty());
         settle();
         ASSERT_EQ(popover.isVisible(), isOpen);
-        ASSERT_EVENTUALLY(popover.windowHandle()->isActive() == isOpen);
+        if (isOpen)
+            window = popover.winId();
+        ASSERT_EVENTUALLY(screen.manages(window) == isOpen);
     }
 }
 

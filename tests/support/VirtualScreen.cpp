@@ -110,10 +110,14 @@ QRect VirtualScreen::dockedIcon() const
 
 bool VirtualScreen::hasState(quintptr window, QByteArrayView state) const
 {
-    const QByteArray states = property(window, "_NET_WM_STATE");
-    const std::span atoms(reinterpret_cast<const xcb_atom_t*>(states.data()),
-                          states.size() / sizeof(xcb_atom_t));
-    return std::ranges::count(atoms, atom(m_connection, state)) > 0;
+    return lists(window, "_NET_WM_STATE", atom(m_connection, state));
+}
+
+bool VirtualScreen::lists(quint32 window, QByteArrayView name, quint32 value) const
+{
+    const QByteArray bytes = property(window, name);
+    const std::span values(reinterpret_cast<const quint32*>(bytes.data()), bytes.size() / sizeof(quint32));
+    return std::ranges::count(values, value) > 0;
 }
 
 QByteArray VirtualScreen::property(quint32 window, QByteArrayView name) const

@@ -35,8 +35,10 @@ public:
 
     /// Whether the window manager lists a state such as "_NET_WM_STATE_SKIP_TASKBAR" for a window.
     bool hasState(quintptr window, QByteArrayView state) const;
+    bool manages(quintptr window) const { return lists(m_root, "_NET_CLIENT_LIST", window); }
 
 private:
+    bool lists(quint32 window, QByteArrayView name, quint32 value) const;
     QImage capture(const QRect& area) const;
     QByteArray property(quint32 window, QByteArrayView name) const;
     QList<quint32> descendants(quint32 window) const;
