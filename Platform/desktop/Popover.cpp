@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -154,7 +153,7 @@ bool Popover::event(QEvent* event)
             place();
         break;
     case QEvent::WindowDeactivate:
-        if (hasLostFocus())
+        if (!X11::isInUse() && !parentWidget() && !QApplication::activePopupWidget())
             dismiss();
         break;
     default: break;
@@ -211,6 +210,8 @@ void Popover::didOpen()
     if (parentWidget())
         return;
     X11::setShownInTaskBar(*this, false);
+    m_focusMonitor =
+        X11::monitorFocusLoss(*this, [this] { post(m_focusMonitor.get(), [this] { dismiss(); }); });
     // A click on a panel or on the bare desktop does not move the focus.
     m_clickMonitor = X11::monitorClicks([this] {
         if (!isUnderCursor())
@@ -220,6 +221,7 @@ void Popover::didOpen()
 
 void Popover::didClose()
 {
+    m_focusMonitor.reset();
     m_clickMonitor.reset();
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child->windowType() == Qt::Popup)
@@ -235,14 +237,6 @@ void Popover::dismiss()
     m_dismissingClick = QCursor::pos();
     m_dismissingClickEnd = Scheduler::shared().now() + kLongestClick;
     close();
-}
-
-bool Popover::hasLostFocus() const
-{
-    if (parentWidget() || QApplication::activePopupWidget())
-        return false;
-    // Qt reports a loss with a delay, by which time the popover may have been closed and opened again.
-    return windowHandle() && windowHandle()->isExposed() && !X11::holdsFocus(*this);
 }
 
 bool Popover::isUnderCursor() const

@@ -47,13 +47,13 @@ private:
     void didOpen();
     void didClose();
     void dismiss();
-    bool hasLostFocus() const;
     bool isUnderCursor() const;
 
     ContentFactory m_makeContent;
     QWidget* m_content = nullptr;
     Rim* m_rim = nullptr;
     QRect m_anchor;
+    std::unique_ptr<QObject> m_focusMonitor;
     std::unique_ptr<QObject> m_clickMonitor;
     QPoint m_dismissingClick;
     Duration m_dismissingClickEnd{};

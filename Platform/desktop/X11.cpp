@@ -104,6 +104,38 @@ private:
     std::function<void()> m_handler;
 };
 
+class FocusMonitor : public QObject, public QAbstractNativeEventFilter {
+public:
+    FocusMonitor(xcb_window_t window, std::function<void()> handler)
+        : m_window(window)
+        , m_start(xcb_no_operation(connection()).sequence)
+        , m_handler(std::move(handler))
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* header = static_cast<const xcb_generic_event_t*>(message);
+        if (header->response_type != XCB_FOCUS_OUT
+            || static_cast<int32_t>(header->full_sequence - m_start) < 0)
+            return false;
+        const auto* event = static_cast<const xcb_focus_out_event_t*>(message);
+        // A menu or a shortcut only borrows the keyboard.
+        const bool isBorrowed = event->mode == XCB_NOTIFY_MODE_GRAB || event->mode == XCB_NOTIFY_MODE_UNGRAB;
+        const bool isLeaving =
+            event->detail != XCB_NOTIFY_DETAIL_INFERIOR && event->detail != XCB_NOTIFY_DETAIL_POINTER;
+        if (event->event == m_window && isLeaving && !isBorrowed)
+            m_handler();
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    uint32_t m_start;
+    std::function<void()> m_handler;
+};
+
 } // namespace
 
 bool isInUse()
@@ -128,15 +160,6 @@ void activate(QWidget& window)
         askWindowManager(window, atom("_NET_ACTIVE_WINDOW"), {.data32 = {kOnBehalfOfUser, XCB_CURRENT_TIME}});
 }
 
-bool holdsFocus(const QWidget& window)
-{
-    if (!isInUse())
-        return false;
-    const auto reply =
-        owned(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
-    return reply && reply->focus == idOf(window);
-}
-
 void setShownInTaskBar(QWidget& window, bool isShown)
 {
     if (!isInUse())
@@ -157,6 +180,13 @@ std::unique_ptr<QObject> monitorClicks(std::function<void()> handler)
     if (!isInUse() || !ClickMonitor::extension().present)
         return nullptr;
     return std::make_unique<ClickMonitor>(std::move(handler));
+}
+
+std::unique_ptr<QObject> monitorFocusLoss(const QWidget& window, std::function<void()> handler)
+{
+    if (!isInUse())
+        return nullptr;
+    return std::make_unique<FocusMonitor>(idOf(window), std::move(handler));
 }
 
 } // namespace vantorel::X11

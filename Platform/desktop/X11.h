@@ -17,14 +17,15 @@ bool supportsTranslucency();
 /// so the window manager would otherwise see a program that steals the focus unprovoked.
 void activate(QWidget& window);
 
-/// Asks the server, since what Qt knows can be out of date. False on any other display.
-bool holdsFocus(const QWidget& window);
-
 void setShownInTaskBar(QWidget& window, bool isShown);
 
 /// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no
 /// grab: the click reaches its window, and the screen can still be locked. The handler must not drop the
 /// result.
 std::unique_ptr<QObject> monitorClicks(std::function<void()> handler);
+
+/// Likewise whenever `window` loses the focus from now on. Qt tells of that only after a delay, and so
+/// confuses the end of one showing with the start of the next.
+std::unique_ptr<QObject> monitorFocusLoss(const QWidget& window, std::function<void()> handler);
 
 } // namespace vantorel::X11

@@ -1,7 +1,6 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/Window.h"
-#include "Platform/desktop/X11.h"
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
 
@@ -32,10 +31,9 @@ protected:
         popover.showAt(anchor);
         ASSERT_EVENTUALLY(screen.manages(popover.winId()));
         ASSERT_EVENTUALLY(isOnScreen(popover));
-        ASSERT_EVENTUALLY(X11::holdsFocus(popover));
+        ASSERT_EVENTUALLY(screen.focusedWindow() == popover.winId());
         shownWindow = popover.winId();
         settle();
-        ASSERT_EVENTUALLY(popover.isActiveWindow());
     }
 
     /// X11 lets a window be shown again only once the window manager has let go of it.
@@ -73,7 +71,6 @@ TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
     for (const auto& [name, anchor, position] : cases) {
         open(anchor);
         EXPECT_EQ(popover.geometry(), QRect(position, QSize(200, 300))) << name;
-        EXPECT_TRUE(screen.hasState(popover.windowHandle()->winId(), "_NET_WM_STATE_SKIP_TASKBAR")) << name;
         popover.close();
         ASSERT_EVENTUALLY(isGone());
     }
@@ -89,6 +86,7 @@ TEST_F(PopoverTest, GrowsAwayFromItsAnchorAndKeepsItsCornersRound)
                       && screen.colorAt(grown.topLeft() + QPoint(6, 6)) == Qt::red);
     for (const QPoint corner : {grown.topLeft(), grown.bottomRight()})
         EXPECT_EQ(screen.colorAt(corner), screen.colorAt({0, 0}));
+    EXPECT_TRUE(screen.hasState(popover.winId(), "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForward)

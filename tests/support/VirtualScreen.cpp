@@ -113,6 +113,11 @@ bool VirtualScreen::hasState(quintptr window, QByteArrayView state) const
     return lists(window, "_NET_WM_STATE", atom(m_connection, state));
 }
 
+quintptr VirtualScreen::focusedWindow() const
+{
+    return ask<xcb_get_input_focus, xcb_get_input_focus_reply>(m_connection)->focus;
+}
+
 bool VirtualScreen::lists(quint32 window, QByteArrayView name, quint32 value) const
 {
     const QByteArray bytes = property(window, name);

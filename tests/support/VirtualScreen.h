@@ -35,6 +35,7 @@ public:
 
     /// Whether the window manager lists a state such as "_NET_WM_STATE_SKIP_TASKBAR" for a window.
     bool hasState(quintptr window, QByteArrayView state) const;
+    quintptr focusedWindow() const;
     bool manages(quintptr window) const { return lists(m_root, "_NET_CLIENT_LIST", window); }
 
 private:
