@@ -11,7 +11,13 @@ TargetType DownloadAPI::download(const QString& url, DownloadDestination destina
 
 TargetType DownloadAPI::downloadPartial(const QString& url, ByteRange range, DownloadDestination destination)
 {
-    TargetType target = download(url, std::move(destination));
+    TargetType target =
+        download(url, [=, destination = std::move(destination)](const HttpResponse& response) {
+            // A server that ignores the range sends the whole file, which must not pass for the part.
+            DownloadPlace place = destination(response);
+            place.maxSize = std::min(place.maxSize.value_or(range.length), range.length);
+            return place;
+        });
     // The storage service takes a range without a unit.
     target.headers.add("Range", QByteArray::number(range.location) + '-'
                                     + QByteArray::number(range.location + range.length - 1));

@@ -182,7 +182,7 @@ void HttpExchange::throwIfFailed() const
 {
     using enum HttpError::Kind;
     const auto fail = [this](HttpError::Kind kind, const QString& reason) {
-        throw HttpError(kind, m_reply->url().host() + ": " + reason, response());
+        throw HttpError(kind, m_reply->url().host() + ": " + reason);
     };
     if (!m_reply->isFinished()) {
         if (m_hasTimedOut)

@@ -64,7 +64,7 @@ public:
         connection,
         certificate,
         timedOut,
-        /// Too many of them, or one that leaves https.
+        /// Too many of them, one that leaves https, or one that takes a request for a range to another host.
         redirect,
         /// The answer is too large to keep in memory, or for its destination.
         tooLarge,

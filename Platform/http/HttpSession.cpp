@@ -25,9 +25,11 @@ std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest re
         return std::nullopt;
 
     const QUrl next = request.url.resolved(QUrl::fromEncoded(*location));
+    const auto refusal = [&](const QString& reason) {
+        return HttpError(HttpError::Kind::redirect, request.url.host() + ": " + reason, response);
+    };
     if (next.scheme() != "https" && next.scheme() != request.url.scheme())
-        throw HttpError(HttpError::Kind::redirect, request.url.host() + ": A redirect leaves https",
-                        response);
+        throw refusal("A redirect leaves https");
 
     if (status == 303 || (status < 303 && request.method == "POST")) {
         request.method = "GET";
@@ -35,6 +37,9 @@ std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest re
         request.headers.remove("Content-Type");
     }
     if (!isSameOrigin(request.url, next)) {
+        // Without its header this would be a request for the whole, which would then pass for the part.
+        if (request.headers.value("Range"))
+            throw refusal("A request for a range is redirected to another host");
         HttpHeaders harmless;
         if (const auto agent = session.headers.value("User-Agent"))
             harmless.add("User-Agent", *agent);
@@ -103,10 +108,15 @@ Task<HttpResponse> perform(HttpSession session, HttpRequest request, DownloadDes
 
         if (!request.body.isEmpty() || !response.isSuccess())
             onProgress = nullptr;
-        if (destination && response.isSuccess())
-            co_await readToFile(&exchange, destination(response), onProgress);
-        else
-            co_await readToMemory(&exchange, &response, onProgress);
+        try {
+            if (destination && response.isSuccess())
+                co_await readToFile(&exchange, destination(response), onProgress);
+            else
+                co_await readToMemory(&exchange, &response, onProgress);
+        } catch (HttpError& error) {
+            error.response = std::move(response);
+            throw;
+        }
         co_return response;
     }
     throw HttpError(HttpError::Kind::redirect, request.url.host() + ": Too many redirects");

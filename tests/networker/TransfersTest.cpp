@@ -58,6 +58,26 @@ TEST_F(Transfers, ARangeHasNoUnitAndAThumbnailOnlyExtendsAQuery)
     }
 }
 
+TEST_F(Transfers, AWholeFileNeverPassesForARange)
+{
+    writeFile(path, "old");
+    const auto rangeVia = [this](const QString& host) {
+        server.answer("GET", "/moved",
+                      {.status = 302, .headers = {{"Location", "https://" + host.toUtf8() + "/f"}}});
+        return endOf(api.downloadPartial(server.url("/moved"), {2, 4}, destination));
+    };
+    server.answer("GET", "/f", {.body = "whole"});
+    EXPECT_EQ(rangeVia(server.host().replace("localhost", "127.0.0.1")), "underlying(HttpError) 302");
+    EXPECT_THAT(server.requests("/f"), IsEmpty());
+    EXPECT_EQ(rangeVia(server.host()), "underlying(HttpError) 200");
+    EXPECT_EQ(readFile(path), "old");
+
+    server.answer("GET", "/f", {.body = "part"});
+    EXPECT_EQ(rangeVia(server.host()), "ok 200");
+    EXPECT_EQ(server.requests().last().headers.value("Range"), "2-5");
+    EXPECT_EQ(readFile(path), "part");
+}
+
 TEST_F(Transfers, AFailureEndsTheStreamAndLeavesTheDestinationAlone)
 {
     writeFile(path, "old");
