@@ -5,6 +5,12 @@
 namespace vantorel {
 namespace {
 
+/// A task that has been cancelled while it was running ends here.
+Task<> cancellationPoint()
+{
+    co_return;
+}
+
 Task<RequestResult> send(NetworkManager manager, TargetType target, ProgressStream::Continuation events = {})
 {
     target.config = manager.config;
@@ -19,6 +25,8 @@ Task<RequestResult> send(NetworkManager manager, TargetType target, ProgressStre
     const RequestResult answer = co_await manager.provider.request(std::move(target), onEvent);
     const RequestResult result =
         handleUnauthorized(filterSuccessfulStatusCodes(answer), manager.onUnauthorized);
+    // Whoever heard of a refusal may have ended the login, and with it the caller that waits for us.
+    co_await cancellationPoint();
 
     events.yield(result.failure() ? ProgressResult(*result.failure())
                                   : ProgressResponse{progress, result.get()});

@@ -142,6 +142,27 @@ TEST_F(Failures, ARefusedLoginOrAddressIsSignalledOnceForEachRequest)
     EXPECT_THAT(restrictedAddresses, ElementsAre("192.0.2.1"));
 }
 
+Task<> noteFailure(Task<File> operation, bool* hasFailed)
+{
+    try {
+        co_await operation;
+    } catch (const Error&) {
+        *hasFailed = true;
+    }
+}
+
+TEST_F(Failures, ACallerThatIsEndedOnTheNewsOfItsRefusalIsNotResumed)
+{
+    TaskScope login;
+    const Subscription logout = DistributedNotifications::shared().observe(
+        [&](const QString&, const QString&) { login.cancelAll(); });
+    server.answer("*", "*", TestServer::refusal("UNAUTHORIZED", {}, 401));
+    bool hasFailed = false;
+    login.launch(noteFailure(api.getFile("f"), &hasFailed));
+    ASSERT_EVENTUALLY(login.isIdle());
+    EXPECT_FALSE(hasFailed);
+}
+
 TEST_F(Failures, ABodyThatDoesNotDecodeGivesTheErrorOfItsOperation)
 {
     const auto unparsed = [](const QString& name = {}) {
