@@ -2,6 +2,8 @@
 
 #include "Common/ServiceEnums.h"
 
+#include <functional>
+
 // How the sync engine describes work that it has yet to send.
 
 namespace vantorel {
@@ -17,15 +19,15 @@ struct FileUploadCheckTemplate {
     bool operator==(const FileUploadCheckTemplate&) const = default;
 };
 
+/// Whatever holds those facts in a field, or works them out in a function.
 template <class T>
 concept CheckableTemplate = requires(const T& request) {
-    { request.fileCheckTemplate() } -> std::same_as<FileUploadCheckTemplate>;
+    { std::invoke(&T::fileCheckTemplate, request) } -> std::convertible_to<FileUploadCheckTemplate>;
 };
 
 /// Everything that is needed to create an item.
 template <class T>
-concept ItemTemplate = requires(const T& item) {
-    { item.fileCheckTemplate } -> std::convertible_to<FileUploadCheckTemplate>;
+concept ItemTemplate = CheckableTemplate<T> && requires(const T& item) {
     { item.localId() } -> std::same_as<QString>;
     { item.parentLocalId() } -> std::same_as<QString>;
     { item.filename() } -> std::same_as<QString>;

@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace vantorel {
 namespace {
 
@@ -64,6 +66,9 @@ void expectType(const QJsonValue& json, QJsonValue::Type type, const CodingPath&
 qint64 detail::decodeInteger(const QJsonValue& json, const CodingPath& path, qint64 lowest, qint64 highest)
 {
     expectType(json, QJsonValue::Double, path);
+    if (const double number = json.toDouble(); number != std::trunc(number))
+        throw DecodingError(DecodingError::Kind::typeMismatch, path,
+                            "Expected an integer but found a fraction");
     // toInteger answers its argument for a number that is not a 64-bit integer.
     const qint64 value = json.toInteger(0);
     if ((value == 0 && json.toInteger(1) == 1) || value < lowest || value > highest)

@@ -1,4 +1,5 @@
 #include "Networker/Networker.h"
+#include "Networker/models/UploadTemplates.h"
 #include "tests/networker/Samples.h"
 #include "tests/support/Testing.h"
 
@@ -91,7 +92,7 @@ TEST(Models, ADecodingErrorNamesItsKindAndThePathOfKeys)
         {pageWith("tenantId", "other"), keyNotFound, "files[1].sharedMetaData.members[0].tenantId"},
         {pageWith(R"("Docs")", "null"), valueNotFound, "files[1].parentFileName"},
         {pageWith(R"("text")", "5"), typeMismatch, "files[1].content"},
-        {pageWith("24101", "1.5"), dataCorrupted, "files[1].resourceLocation"},
+        {pageWith("24101", "1.5"), typeMismatch, "files[1].resourceLocation"},
         {pageWith("24101", "9223372036854775808"), dataCorrupted, "files[1].resourceLocation"},
         {errorIn<UserInfo>(samples::member), typeMismatch, "tenantId"},
         {errorIn<NotificationMessage>(with(samples::notification, "serviceType", 1LL << 32)), dataCorrupted,
@@ -226,6 +227,15 @@ TEST(Items, ADriveBecomesAFolderBeneathItsFixedParent)
     folder.permissionType = "NONE";
     EXPECT_TRUE(fromJson<SharedFolder>(samples::sharedFolder).toItem(kLocal, unknown) == folder);
     EXPECT_EQ(modifiedTimeInMillis(fromJson<SharedFolder>(samples::sharedFolder)), 2000);
+}
+
+TEST(UploadTemplates, AnItemIsCreatedWithTheFactsOfItsUpload)
+{
+    const FileUploadRequestModel upload{"id", "parent", "name", 4, "time", "text"};
+    const FileCreateRequestTemplate item{.fileCheckTemplate = upload.fileCheckTemplate()};
+    EXPECT_THAT((QStringList{item.localId(), item.parentLocalId(), item.filename(), item.modifiedTime()}),
+                testing::ElementsAre("id", "parent", "name", "time"));
+    EXPECT_EQ(item.fileSize(), 4);
 }
 
 } // namespace
