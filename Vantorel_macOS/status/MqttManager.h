@@ -41,8 +41,7 @@ public:
     /// Acts on an element of the stream, without waiting for the extension. `service` is null if that
     /// cannot be reached. A kick-out calls `host.logoutSession()`, which may destroy this manager; `host`
     /// must live on, for the alert that follows.
-    void handle(const ServerMessage& message, FileProviderProtocol* service,
-                HostAppProtocol& host);
+    void handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host);
 
     /// `sharedFolder`, `myDrive`, or `unknown` for a message that is neither ours nor addressed to anyone.
     static VantorelType driveType(const SyncMessage& message);
@@ -59,8 +58,7 @@ private:
     void stopRetry(const QString& reason);
     void finishStream(const std::exception_ptr& error = nullptr);
 
-    Task<> dispatch(SyncMessage message, FileProviderProtocol* service,
-                    HostAppProtocol* host);
+    Task<> dispatch(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host);
     void handleAutoLoginChange(const SyncMessage& message);
 
     NotificationHandlerProtocol& m_handler;

@@ -80,15 +80,13 @@ void handleKickout(const SyncMessage& message, HostAppProtocol& host)
 
 } // namespace
 
-void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* service,
-                         HostAppProtocol& host)
+void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host)
 {
     if (const auto* const syncMessage = std::get_if<SyncMessage>(&message))
         m_dispatches.launch(dispatch(*syncMessage, service, &host));
 }
 
-Task<> MqttManager::dispatch(SyncMessage message, FileProviderProtocol* service,
-                             HostAppProtocol* host)
+Task<> MqttManager::dispatch(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host)
 {
     if (co_await shouldIgnoreMessageFromCurrentDevice(message.clientKey, service))
         co_return;

@@ -55,7 +55,7 @@ struct PushDispatchTest : testing::Test, NotificationHandlerProtocol {
     PushDispatchTest()
     {
         Scheduler::shared().freeze();
-        EXPECT_CALL(*extension, didReceive(_)).WillRepeatedly([this] { m_calls.append("extension"); });
+        EXPECT_CALL(extension, didReceive(_)).WillRepeatedly([this] { m_calls.append("extension"); });
         // As the application does, the logout destroys the manager that asked for it.
         EXPECT_CALL(host, logoutSession()).WillRepeatedly([this] {
             m_calls.append("logout");
@@ -76,7 +76,7 @@ struct PushDispatchTest : testing::Test, NotificationHandlerProtocol {
 
     QStringList callsFor(const ServerMessage& message, bool isExtensionReachable = true)
     {
-        manager->handle(message, isExtensionReachable ? extension : nullptr, host);
+        manager->handle(message, isExtensionReachable ? &extension : nullptr, host);
         return calls();
     }
 
@@ -86,7 +86,7 @@ struct PushDispatchTest : testing::Test, NotificationHandlerProtocol {
         return std::exchange(m_calls, {});
     }
 
-    std::shared_ptr<Extension> extension = std::make_shared<testing::StrictMock<Extension>>();
+    testing::StrictMock<Extension> extension;
     testing::StrictMock<test::MockHost> host;
     std::unique_ptr<MqttManager> manager;
 
@@ -124,7 +124,7 @@ TEST_F(PushDispatchTest, ASlowOrAbsentExtensionDoesNotHoldUpAKickout)
     EXPECT_THAT(callsFor(SyncMessage{.clientKey = "slow"}), IsEmpty());
     EXPECT_THAT(callsFor(SyncMessage{.action = Action::kickout, .clientKey = Device::clientKey()}, false),
                 ElementsAre("logout"));
-    extension->lateAnswer.resolve();
+    extension.lateAnswer.resolve();
     EXPECT_THAT(calls(), IsEmpty());
     Scheduler::shared().advance(500ms);
     EXPECT_EQ(host.alerts.size(), 1);
@@ -145,7 +145,7 @@ TEST_F(PushDispatchTest, AKickoutSignsOutOffersTheSignInAndThenSaysWhy)
     for (const auto& [detail, text, keepsLoginData] : cases) {
         SCOPED_TRACE(text.toStdString());
         signIn();
-        manager->handle(SyncMessage{.action = Action::kickout, .detail = detail}, extension, host);
+        manager->handle(SyncMessage{.action = Action::kickout, .detail = detail}, &extension, host);
         EXPECT_FALSE(isSignInShown());
         EXPECT_THAT(calls(), ElementsAre("logout"));
         EXPECT_TRUE(isSignInShown());
