@@ -84,7 +84,13 @@ SignInView::SignInView(const QString& account)
 
     connect(m_signIn, &QPushButton::clicked, this, &SignInView::submit);
     setBusy(false);
-    focusFirstEmptyField();
+}
+
+/// Not earlier: a view loses its focus when it is put into a window.
+void SignInView::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        focusFirstEmptyField();
 }
 
 void SignInView::showProgress()

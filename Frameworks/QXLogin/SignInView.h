@@ -29,6 +29,7 @@ public:
     Subject<Credentials> submitted;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
