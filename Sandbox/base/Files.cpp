@@ -27,6 +27,13 @@ void save(const QString& path, const QByteArray& bytes)
     file.setAutoRemove(false);
 }
 
+void appendLine(const QString& path, const QByteArray& line)
+{
+    QFile file(path);
+    if (file.open(QIODevice::Append))
+        file.write(line + '\n');
+}
+
 QString randomToken(int length)
 {
     QString token;

@@ -22,6 +22,9 @@ QList<Record> recordsIn(const QString& path)
 /// Replaces a file in one step, for the user's eyes only, and makes the folders above it. Throws `Error`.
 void save(const QString& path, const QByteArray& bytes);
 
+/// Adds a line to a file whose folder exists.
+void appendLine(const QString& path, const QByteArray& line);
+
 /// Random hexadecimal digits, fit for a password.
 QString randomToken(int length = 32);
 

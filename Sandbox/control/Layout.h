@@ -70,6 +70,8 @@ public:
     /// What the verbs have set up. It outlives the service, but not the sandbox.
     QString conditions() const { return file("service/conditions.json"); }
     QString journal() const { return file("service/requests.jsonl"); }
+    /// Every session cookie and transfer code so far, one a line, so that a leak can be searched for.
+    QString issuedSecrets() const { return file("service/secrets"); }
     QString manifestFile() const { return file("sandbox.json"); }
 
     /// The variables that make a program part of this sandbox.

@@ -30,6 +30,7 @@ Answer Service::welcome(const Session& session)
     const Account& account = session.account;
     m_conditions.currentUser = account.userId;
     saveConditions();
+    appendLine(m_layout.issuedSecrets(), session.token.toUtf8());
     return withCookies(Answer::json(QJsonObject{{"userId", account.userId},
                                                 {"name", account.name},
                                                 {"userKey", account.userKey},
@@ -138,6 +139,7 @@ Answer Service::transferCode(const Call& call)
 {
     const QString code = randomToken();
     m_transferCodes.insert(code, call.session->token);
+    appendLine(m_layout.issuedSecrets(), code.toUtf8());
     return Answer::json(encode(UserToken{.returnMessage = "OK", .data = code, .returnCode = "0"}));
 }
 

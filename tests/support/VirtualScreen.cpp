@@ -108,6 +108,26 @@ QRect VirtualScreen::dockedIcon() const
     return {};
 }
 
+QStringList VirtualScreen::windowTitles() const
+{
+    return titlesIn("_NET_CLIENT_LIST");
+}
+
+QString VirtualScreen::activeWindowTitle() const
+{
+    return titlesIn("_NET_ACTIVE_WINDOW").value(0);
+}
+
+QStringList VirtualScreen::titlesIn(QByteArrayView windowList) const
+{
+    const QByteArray list = property(m_root, windowList);
+    QStringList titles;
+    for (const xcb_window_t window :
+         std::span(reinterpret_cast<const xcb_window_t*>(list.data()), list.size() / sizeof(xcb_window_t)))
+        titles << QString::fromUtf8(property(window, "_NET_WM_NAME"));
+    return titles;
+}
+
 bool VirtualScreen::hasState(quintptr window, QByteArrayView state) const
 {
     return lists(window, "_NET_WM_STATE", atom(m_connection, state));

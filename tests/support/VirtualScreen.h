@@ -33,6 +33,10 @@ public:
     /// Where the icon of any process sits in a `Panel`. Null if there is none.
     QRect dockedIcon() const;
 
+    /// The titles of the open windows of all processes, and that of the one with the keyboard.
+    QStringList windowTitles() const;
+    QString activeWindowTitle() const;
+
     /// Whether the window manager lists a state such as "_NET_WM_STATE_SKIP_TASKBAR" for a window.
     bool hasState(quintptr window, QByteArrayView state) const;
     quintptr focusedWindow() const;
@@ -42,6 +46,7 @@ private:
     bool lists(quint32 window, QByteArrayView name, quint32 value) const;
     QImage capture(const QRect& area) const;
     QByteArray property(quint32 window, QByteArrayView name) const;
+    QStringList titlesIn(QByteArrayView windowList) const;
     QList<quint32> descendants(quint32 window) const;
 
     QSize m_size;
