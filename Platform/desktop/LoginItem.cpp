@@ -49,8 +49,11 @@ void add(const QString& executable)
         return;
 
     QDir().mkpath(Folders::autostart());
+    // Buffered, a full disk would go unnoticed and leave an empty entry in place of the earlier one.
     QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryFor(executable)) < 0 || !file.commit())
+    const QByteArray entry = entryFor(executable);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(entry) != entry.size()
+        || !file.commit())
         throw Error("Cannot write " + file.fileName() + ": " + file.errorString());
 }
 

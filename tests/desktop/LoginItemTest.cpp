@@ -2,6 +2,7 @@
 
 #include "Platform/system/Error.h"
 #include "Platform/system/Folders.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Testing.h"
 
 namespace vantorel::test {
@@ -38,6 +39,17 @@ TEST(LoginItemTest, LeavesOffWhatTheUserSwitchedOffInTheDesktop)
     writeFile(entryPath(), switchedOff);
     LoginItem::setRegistered(true);
     EXPECT_EQ(readFile(entryPath()), switchedOff);
+}
+
+TEST(LoginItemTest, AFullDiskLeavesTheEarlierEntry)
+{
+    LoginItem::setRegistered(true);
+    const QByteArray earlier = readFile(entryPath());
+    {
+        const FullDisk full(10);
+        EXPECT_THROW(LoginItem::setRegistered(true, "/moved/Vantorel"), Error);
+    }
+    EXPECT_EQ(readFile(entryPath()), earlier);
 }
 
 TEST(LoginItemTest, ReportsAnEntryThatCannotBeWritten)

@@ -1,13 +1,10 @@
 #include "Platform/system/Defaults.h"
 #include "Platform/system/Folders.h"
 #include "Platform/system/SyncDomain.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Testing.h"
 
 #include <QFile>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace vantorel::test {
 namespace {
@@ -44,15 +41,10 @@ TEST(Defaults, AFullDiskLosesNothing)
     Defaults defaults(path());
     defaults.set("kept", 1);
 
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit full{100, before.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    const bool isSaved = defaults.set("large", QString(200, 'x'));
-    setrlimit(RLIMIT_FSIZE, &before);
-
-    EXPECT_FALSE(isSaved);
+    {
+        const FullDisk full(100);
+        EXPECT_FALSE(defaults.set("large", QString(200, 'x')));
+    }
     EXPECT_FALSE(defaults.contains("large"));
     EXPECT_EQ(Defaults(path()).value("kept"), 1);
 }
