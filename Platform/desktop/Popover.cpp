@@ -165,6 +165,8 @@ void Popover::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel))
         close();
+    else if (hasFocus() && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up))
+        focusNextPrevChild(event->key() == Qt::Key_Down);
     else
         QWidget::keyPressEvent(event);
 }
@@ -204,9 +206,9 @@ void Popover::place()
 
 void Popover::didOpen()
 {
-    // The window itself has the focus, so that no control looks chosen before the user presses Tab.
-    if (!focusWidget())
-        setFocus();
+    // The window itself has the focus until Tab or an arrow key moves it: Enter must not repeat the command
+    // that was chosen last time.
+    setFocus();
     if (parentWidget())
         return;
     X11::setShownInTaskBar(*this, false);

@@ -27,7 +27,7 @@ MainView::MainView(SyncViewModel& viewModel, PopoverMenuViewModel& popoverMenuVi
 
 void MainView::refresh()
 {
-    if (m_currentLang != appLanguage())
+    if (!m_sections || m_currentLang != appLanguage())
         build();
     m_statusBar->setVisible(m_viewModel.isLoggedIn.get()
                             && m_viewModel.appStatus().kind != AppStatus::Kind::networkOff);

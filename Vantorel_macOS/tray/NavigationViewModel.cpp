@@ -69,6 +69,7 @@ Task<QString> transferCode()
 Task<> transfer(QUrl transferPage, QUrl target)
 {
     const QString code = co_await transferCode();
+    // The service takes the "+", "/" and "=" of the Base64 text as they are.
     transferPage.setQuery("redirectUrl=" + target.toEncoded().toBase64()
                           + "&code=" + QUrl::toPercentEncoding(code));
     Workspace::openWebAddress(transferPage);

@@ -150,6 +150,23 @@ TEST_F(FailConflict, AConflictGoesAtOnceButNeverTheOneThatTakesItsPlace)
     EXPECT_THAT(desktop.opened(), ElementsAre(folderUrl("/docs")));
 }
 
+TEST_F(FailConflict, DeleteHitsTheRowThatWasClickedAndTheClickMovesNothing)
+{
+    QList<SyncInfo> conflicts;
+    for (int index = 0; index < 50; ++index)
+        conflicts << conflict(QString("%1.txt").arg(index));
+    setItems({}, conflicts);
+    choose("Conflicts");
+    QTest::keyClick(list(), Qt::Key_Home);
+
+    const int partlyPastRow30 = pointIn(list(), 30, {0, 20}).y();
+    list()->verticalScrollBar()->setValue(partlyPastRow30);
+    clickRow(30, {300, 40});
+    EXPECT_EQ(list()->verticalScrollBar()->value(), partlyPastRow30);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_THAT(sent, ElementsAre("/docs/30.txt"));
+}
+
 TEST_F(FailConflict, AFailedRowAnswersThePointerAndTheKeyboardAlike)
 {
     signIn();

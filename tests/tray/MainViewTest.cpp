@@ -177,6 +177,24 @@ TEST_F(Tray, TheMoreButtonOpensAndClosesTheMenuAndACommandClosesItToo)
     EXPECT_EQ(app.events, std::vector(3, systemmenu));
 }
 
+TEST_F(Tray, TheArrowKeysWorkTheMenuWhichOpensWithNothingChosen)
+{
+    record(menu.noticePublisher, "notice");
+    record(menu.quitPublisher, "quit");
+    const auto openAndPress = [this](const QList<Qt::Key>& keys) {
+        click(&view, "More");
+        const QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        for (const Qt::Key key : keys)
+            QTest::keyClick(popup->focusWidget(), key);
+    };
+
+    // The entry between the settings and the notices is disabled.
+    openAndPress({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    openAndPress({Qt::Key_Return, Qt::Key_Up, Qt::Key_Return});
+    EXPECT_THAT(sent, ElementsAre("notice", "quit"));
+}
+
 TEST_F(Tray, APictureIsFetchedWhenSeenAndNeverOutlivesItsAddress)
 {
     QImage photo(300, 200, QImage::Format_RGB32);
@@ -333,6 +351,11 @@ TEST_F(Tray, IsBuiltWhenFirstShownAndAnewInANewLanguage)
     settle();
     EXPECT_TRUE(findButton(&view, "ごみ箱") && findButton(&view, "再開"));
     EXPECT_FALSE(findButton(&view, "Trash"));
+
+    setAppLanguage("");
+    MainView withoutLanguage(viewModel, menu, banner, app);
+    withoutLanguage.show();
+    EXPECT_TRUE(findButton(&withoutLanguage, "Trash"));
 }
 
 } // namespace

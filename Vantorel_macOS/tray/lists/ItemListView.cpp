@@ -176,6 +176,7 @@ void ItemListView::handleButton(const QMouseEvent& event)
     const QPoint position = event.pos();
     if (event.type() == QEvent::MouseButtonPress) {
         m_press = pressAt(position);
+        makeCurrent(indexAt(position));
     } else if (event.type() == QEvent::MouseButtonDblClick) {
         // It is no second click: that would hit the row which has taken the place of one just removed.
         m_press.reset();
@@ -183,6 +184,15 @@ void ItemListView::handleButton(const QMouseEvent& event)
     } else if (const auto press = std::exchange(m_press, std::nullopt); press && press == pressAt(position)) {
         trigger(hotspotAt(position).onClick);
     }
+}
+
+/// The keyboard goes on from the row that was clicked, or Delete would hit one that is out of sight.
+void ItemListView::makeCurrent(const QModelIndex& index)
+{
+    // A row that is partly in view must not slide away from under the press.
+    setAutoScroll(false);
+    setCurrentIndex(index);
+    setAutoScroll(true);
 }
 
 void ItemListView::keyPressEvent(QKeyEvent* event)

@@ -61,6 +61,7 @@ private:
 
     void movePointer(std::optional<QPoint> position);
     void handleButton(const QMouseEvent& event);
+    void makeCurrent(const QModelIndex& index);
     void moveInRow(int step);
 
     ItemDelegate* m_delegate;
