@@ -115,7 +115,7 @@ void VantorelApp::bindWindows()
         downloadViewModel.clear();
         m_reportManager.syncInput.send(ReportManager::ForgetDownloadReport{});
     });
-    windows().noticeViewModel.updateDidInstall.subscribe(&m_subscriber, [this] { restartApp(); });
+    windows().noticeViewModel.updateDidInstall.subscribe(&m_subscriber, [this] { restartApp(std::nullopt); });
 }
 
 void VantorelApp::handleSettingOutput(const SettingOutput::Any& output)
@@ -162,9 +162,9 @@ void VantorelApp::closeSettingsWindow()
     windows().settingsWindow.close();
 }
 
-void VantorelApp::openSendLogWindow(std::function<void()> onCancel)
+void VantorelApp::openSendLogWindow()
 {
-    m_delegate.openSendLogWindow(std::move(onCancel));
+    m_delegate.openSendLogWindow();
 }
 
 } // namespace vantorel

@@ -87,10 +87,12 @@ Task<> VantorelApp::quit(std::optional<BrannicEventType> event)
     QCoreApplication::exit();
 }
 
-void VantorelApp::restartApp()
+void VantorelApp::restartApp(std::optional<BrannicEventType> click)
 {
     if (MainApp::startSuccessor())
-        m_tasks.launch(quit(std::nullopt));
+        m_tasks.launch(quit(click));
+    else if (click)
+        sendBrannicScreenEventData(*click);
 }
 
 void VantorelApp::applyBasicSettings(const BasicSettingData& settings)

@@ -56,10 +56,9 @@ public:
     // AppActions
     void sendBrannicScreenEventData(BrannicEventType event) override;
     void openNoticeDetailWindow(const NoticeItem& notice) override;
-    void closeSettingsWindow() override;
-    void openSendLogWindow(std::function<void()> onCancel) override;
+    void openSendLogWindow() override;
     void resetLoginData() override;
-    void restartApp() override;
+    void restartApp(std::optional<BrannicEventType> click) override;
 
     // HostAppProtocol
     void sendMottick(QString code) override;
@@ -228,6 +227,7 @@ private:
     void bindWindows();
     void handleSettingOutput(const SettingOutput::Any& output);
     Task<> openFinder();
+    void closeSettingsWindow();
 
     VantorelAppDelegate& m_delegate;
     AppSettingsManager& m_settingsManager;

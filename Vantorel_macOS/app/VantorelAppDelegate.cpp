@@ -52,24 +52,20 @@ void VantorelAppDelegate::openInformationWindow()
 
 void VantorelAppDelegate::openConfigurationWindow(std::optional<SettingsCategory> category)
 {
-    const bool isLoggedIn = app.loginInfo().has_value();
-    app.settingViewModel.isLoggedIn.set(isLoggedIn);
-    app.settingViewModel.current.set(
-        category.value_or(isLoggedIn ? SettingsCategory::basic : SettingsCategory::information));
+    SettingViewModel& viewModel = app.settingViewModel;
+    viewModel.isLoggedIn.set(app.loginInfo().has_value());
+    viewModel.current.set(
+        category.value_or(viewModel.isUnlocked() ? SettingsCategory::basic : SettingsCategory::information));
     windowManager.settingsWindow.show({.title = localized("ID_TRAY_CONFIGURATION_PLUMWICK")}, [this] {
         return new SettingsView(settingsManager.settingsStorage(), app.settingViewModel, app);
     });
 }
 
-void VantorelAppDelegate::openSendLogWindow(std::function<void()> onCancel)
+void VantorelAppDelegate::openSendLogWindow()
 {
     windowManager.sendLogSettingWindow.show({.title = localized("IDS_SEND_LOG"), .isMinimizable = true}, [&] {
         return new SendLogSettingPage(settingsManager.settingsStorage(), app.settingViewModel, app,
-                                      [this, onCancel] {
-                                          windowManager.sendLogSettingWindow.close();
-                                          if (onCancel)
-                                              onCancel();
-                                      });
+                                      [this] { windowManager.sendLogSettingWindow.close(); });
     });
 }
 

@@ -19,7 +19,7 @@ public:
     void showPopover();
     void openSettingsWindow();
     void openInformationWindow();
-    void openSendLogWindow(std::function<void()> onCancel);
+    void openSendLogWindow();
     void openFailConflictWindow();
     void openDownloadManager();
     void openKickout();

@@ -6,7 +6,6 @@
 #include "Logger/Logger.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/Window.h"
-#include "QXLogin/SSOLogin.h"
 #include "notices/NoticeViewModel.h"
 #include "settings/PageLayout.h"
 #include "settings/SessionList.h"
@@ -156,7 +155,6 @@ QWidget* BasicSettingsPage::autoLoginBox()
             followPolicy();
     });
     autoLogin.onChange(this, [this, box](bool isOn) {
-        SSOLogin::shared().setKeepLogin(isOn);
         if (!box->isHidden())
             m_alerts.launch(inform(localized(isOn ? "login_autologin_alert" : "hybrid_autologin_checkoff")));
     });
@@ -244,10 +242,9 @@ Task<> BasicSettingsPage::chooseLanguage(int index)
                        [&](SettingsData& settings) { settings.basicSettings.language = language.value; }))
         co_return;
     setAppLanguage(BasicSettingData::appLanguageCode(language.value));
-    m_app.sendBrannicScreenEventData(language.event);
     if (m_viewModel.noticeViewModel)
         m_viewModel.noticeViewModel->updateNoticeLanguage();
-    m_app.restartApp();
+    m_app.restartApp(language.event);
 }
 
 } // namespace vantorel

@@ -70,10 +70,7 @@ InformationSettingsPage::InformationSettingsPage(SettingViewModel& viewModel, Ap
     : m_viewModel(viewModel)
     , m_app(app)
 {
-    const auto resetLoginData = [&app] {
-        app.resetLoginData();
-        app.closeSettingsWindow();
-    };
+    const auto resetLoginData = [&app] { app.resetLoginData(); };
     const auto copy = [this, onShowCopyInformation] {
         m_viewModel.input.send(SettingInput::CopySettingInfo{});
         onShowCopyInformation();

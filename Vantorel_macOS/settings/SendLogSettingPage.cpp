@@ -199,7 +199,7 @@ void SendLogSettingPage::cancel()
 {
     if (m_viewModel.isSendingLog())
         showAlert(message(localized("ALERT_LOG_SEND_ONGOING")));
-    else if (m_onCancel)
+    else
         m_onCancel();
 }
 

@@ -29,33 +29,42 @@ void SessionList::handle(const SettingOutput::Any& output)
             return kickout->kickAll || kickout->response.kickedOutClientKeys.contains(session.clientKey);
         });
         showSessions();
+    } else if (std::holds_alternative<SettingOutput::GetAllSessionsDidFail>(output) && m_sessions.isEmpty()) {
+        // Not knowing must not read as there being none.
+        showNote(localized("settings_sessions_failed"));
     }
 }
 
 void SessionList::showSessions()
 {
-    delete m_content;
-    if (m_sessions.isEmpty()) {
-        m_content = paragraph(localized("hybrid_setting_general_onelogin"), TextStyle::Subtitle());
-    } else {
-        auto* const rows = column({.margins = sides(24)}, {});
-        for (const ClientSession& session : std::as_const(m_sessions)) {
-            if (rows->count() > 0)
-                rows->addWidget(separator());
-            rows->addLayout(sessionRow(session));
-        }
-        m_content = new Panel({.fill = Colors::primaryGray100, .radius = 8}, rows);
+    if (m_sessions.isEmpty())
+        return showNote(localized("hybrid_setting_general_onelogin"));
+    auto* const rows = column({.margins = sides(24)}, {});
+    for (const ClientSession& session : std::as_const(m_sessions)) {
+        if (rows->count() > 0)
+            rows->addWidget(separator());
+        rows->addLayout(sessionRow(session));
     }
-    layout()->addWidget(m_content);
-    mendTabOrder();
+    setContent(new Panel({.fill = Colors::primaryGray100, .radius = 8}, rows));
 }
 
-/// Qt puts buttons that are made later at the very end of the window's tab order.
-void SessionList::mendTabOrder()
+void SessionList::showNote(const QString& text)
+{
+    setContent(paragraph(text, TextStyle::Subtitle()));
+}
+
+void SessionList::setContent(QWidget* content)
 {
     QWidget* previous = previousInFocusChain();
-    while (previous != this && !(previous->focusPolicy() & Qt::TabFocus))
+    while (previous != this && (isAncestorOf(previous) || !(previous->focusPolicy() & Qt::TabFocus)))
         previous = previous->previousInFocusChain();
+    // The focus would go with its button, and the next Tab start over at the top of the window.
+    if (isAncestorOf(window()->focusWidget()))
+        previous->setFocus();
+
+    delete std::exchange(m_content, content);
+    layout()->addWidget(content);
+    // Qt puts buttons that are made later at the very end of the window's tab order.
     for (SettingButton* button : findChildren<SettingButton*>())
         setTabOrder(std::exchange(previous, button), button);
 }

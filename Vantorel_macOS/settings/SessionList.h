@@ -16,7 +16,9 @@ public:
 private:
     void handle(const SettingOutput::Any& output);
     void showSessions();
-    void mendTabOrder();
+    /// In place of the rows.
+    void showNote(const QString& text);
+    void setContent(QWidget* content);
     QLayout* sessionRow(const ClientSession& session);
 
     SettingViewModel& m_viewModel;

@@ -1,5 +1,6 @@
 #include "settings/SettingViewModel.h"
 
+#include "Common/CommonNotice.h"
 #include "Common/Device.h"
 #include "Common/Localization.h"
 #include "Logger/Logger.h"
@@ -47,6 +48,11 @@ void SettingViewModel::reset()
     sendLogState.set({});
     m_quota.reset();
     updateQuotaTexts();
+}
+
+bool SettingViewModel::isUnlocked() const
+{
+    return isLoggedIn.get() && !CommonNotice::isForceUpdate().get();
 }
 
 QString SettingViewModel::computerName()

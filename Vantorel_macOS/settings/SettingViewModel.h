@@ -80,6 +80,8 @@ public:
     /// For logout: cancels what is in flight, and forgets the user and the user's figures.
     void reset();
 
+    /// Whether more than the information is on offer: not without a login, nor behind a forced update.
+    bool isUnlocked() const;
     bool isSendingLog() const { return sendLogState->kind == SendLogState::Kind::inProgress; }
 
     static QString computerName();

@@ -21,7 +21,6 @@ SettingsView::SettingsView(SettingsStorage storage, SettingViewModel& viewModel,
     , m_app(app)
     , m_pageArea(scrolling(new QWidget))
 {
-    m_pageArea->setFocusPolicy(Qt::NoFocus);
     setLayout(row({}, {sidebar(), expanding(m_pageArea)}));
 
     const auto onChange = [this](auto) { refresh(); };
@@ -29,11 +28,6 @@ SettingsView::SettingsView(SettingsStorage storage, SettingViewModel& viewModel,
     CommonNotice::isForceUpdate().changes().subscribe(this, onChange);
     viewModel.current.observe(this, onChange);
     viewModel.heightOfView.observe(this, [this](int height) { setContentHeight(height); });
-}
-
-bool SettingsView::isUnlocked() const
-{
-    return m_viewModel.isLoggedIn.get() && !CommonNotice::isForceUpdate().get();
 }
 
 QWidget* SettingsView::sidebar()
@@ -75,11 +69,12 @@ SettingsTabItem* SettingsView::tab(SettingsCategory category, const QString& tit
 
 void SettingsView::refresh()
 {
-    m_allTabs->setVisible(isUnlocked());
-    m_informationOnly->setVisible(!isUnlocked());
+    const bool isUnlocked = m_viewModel.isUnlocked();
+    m_allTabs->setVisible(isUnlocked);
+    m_informationOnly->setVisible(!isUnlocked);
 
     const SettingsCategory current = m_viewModel.current.get();
-    const bool isAvailable = isUnlocked() || current == information || current == faq;
+    const bool isAvailable = isUnlocked || current == information || current == faq;
     const auto category = isAvailable ? std::optional(current) : std::nullopt;
     if (std::exchange(m_shown, category) == category)
         return;
@@ -111,7 +106,7 @@ void SettingsView::showCopyInformation()
 void SettingsView::showSendLogSettingPage()
 {
     if (m_viewModel.isLoggedIn.get())
-        m_app.openSendLogWindow([] {});
+        m_app.openSendLogWindow();
     else
         SendLogSettingPage::loggedOutAlert()->showOver(this);
 }

@@ -17,9 +17,6 @@ public:
     SettingsView(SettingsStorage storage, SettingViewModel& viewModel, AppActions& app);
 
 private:
-    /// Whether more than the information is on offer.
-    bool isUnlocked() const;
-
     QWidget* sidebar();
     SettingsTabItem* tab(SettingsCategory category, const QString& title, BrannicEventType event,
                          const QString& icon = {});

@@ -2,7 +2,7 @@
 
 #include "support/BrannicEventType.h"
 
-#include <functional>
+#include <optional>
 
 namespace vantorel {
 
@@ -17,13 +17,13 @@ public:
     virtual void sendBrannicScreenEventData(BrannicEventType event) = 0;
 
     virtual void openNoticeDetailWindow(const NoticeItem& notice) = 0;
-    virtual void closeSettingsWindow() = 0;
-    /// `onCancel` runs after the page has closed its window.
-    virtual void openSendLogWindow(std::function<void()> onCancel) = 0;
+    virtual void openSendLogWindow() = 0;
 
-    /// Registers the user's domain anew, forgets the stored login and signs out.
+    /// Registers the user's domain anew, forgets the stored login, signs out and closes the settings.
     virtual void resetLoginData() = 0;
-    virtual void restartApp() = 0;
+
+    /// Waits for `click` to be counted, which would otherwise be cut off with the process.
+    virtual void restartApp(std::optional<BrannicEventType> click) = 0;
 };
 
 } // namespace vantorel

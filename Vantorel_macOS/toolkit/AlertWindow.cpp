@@ -46,6 +46,9 @@ QLayout* AlertWindow::header(const QString& icon, const QString& title, const QS
     if (texts->heightForWidth(standardWidth - 2 * margin) > tallest) {
         texts = scrolling(texts);
         texts->setFixedHeight(tallest);
+        // There is no control in it that the keyboard could scroll to.
+        texts->setFocusPolicy(Qt::StrongFocus);
+        texts->setAccessibleName(message);
     }
     return column({.spacing = 16}, {new ImageView(icon, 36), texts});
 }

@@ -103,7 +103,8 @@ QWidget* group(QLayout* content);
 QWidget* separator(const QColor& color = Colors::primaryGray110,
                    Qt::Orientation orientation = Qt::Horizontal);
 
-/// Scrolls `content` vertically; it has no frame and no ground of its own.
+/// Scrolls `content` vertically; it has no frame and no ground of its own. Tab passes it by and goes to the
+/// controls in it, bringing each into view.
 QScrollArea* scrolling(QWidget* content);
 
 } // namespace vantorel

@@ -38,5 +38,13 @@ TEST_F(Update, AForcedOneStopsTheSignInOutlivesSignOutAndComesBackAfterAFailure)
     ASSERT_EVENTUALLY(windows().updateWindow.window() && !windows().downloadProgessWindow.window());
 }
 
+TEST_F(Update, AForcedOneDuringALoginOpensTheSettingsOnTheOnePageThatIsLeft)
+{
+    signIn();
+    CommonNotice::isForceUpdate().set(true);
+    choose(PopoverAction::openSettings);
+    EXPECT_THAT(textsOf(windows().settingsWindow.window()), Contains(localized("hybrid_info_version")));
+}
+
 } // namespace
 } // namespace vantorel::test

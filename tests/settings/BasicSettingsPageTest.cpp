@@ -63,14 +63,12 @@ TEST_F(BasicSettingsPageTest, AutoLoginIsOfferedOnlyWhileTheServiceAllowsIt)
     ASSERT_TRUE(shows(kAutoLogin));
     click(kAutoLogin);
     EXPECT_TRUE(stored().basicSettings.autoLogin);
-    EXPECT_TRUE(SSOLogin::shared().loginInfo.get()->keepLogin);
     EXPECT_TRUE(shows("login_autologin_alert"));
     click("IDS_BTN_TEXT_CONFIRM");
 
     Defaults::shared().set(CommonConstants::isShowAutoLogin, false);
     EXPECT_FALSE(stored().basicSettings.autoLogin);
     EXPECT_FALSE(shows(kAutoLogin));
-    EXPECT_FALSE(SSOLogin::shared().loginInfo.get()->keepLogin);
     EXPECT_FALSE(shows("hybrid_autologin_checkoff"));
 }
 
@@ -97,8 +95,17 @@ TEST_F(BasicSettingsPageTest, ListsTheOtherSessionsAndSignsOneOut)
     click(kSignOut);
     ASSERT_EVENTUALLY(sessionCount() == 1);
     EXPECT_TRUE(button(kSignOut)->accessibleDescription().contains("203.0.113.2"));
+    EXPECT_EQ(window->focusWidget(), button("hybrid_kickout"));
     EXPECT_EQ(server.requests(kKickOut).last().json().value("clientKey"), "other-1");
     EXPECT_THAT(takeEvents(), ElementsAre(logoutPC, logoutPC));
+}
+
+TEST_F(BasicSettingsPageTest, SessionsThatCannotBeListedAreNotTakenForNone)
+{
+    server.answer("GET", kSessions, {.status = 500});
+    open();
+    ASSERT_EVENTUALLY(shows("settings_sessions_failed"));
+    EXPECT_FALSE(shows("hybrid_setting_general_onelogin"));
 }
 
 TEST_F(BasicSettingsPageTest, SigningOutAllOthersSparesThisDeviceEvenBehindASharedAddress)

@@ -40,6 +40,23 @@ TEST_F(SettingsViewTest, TheSidebarChoosesThePage)
     EXPECT_THAT(takeEvents(), ElementsAre(basicSettings, noticeTab, faqTab, informsTab, informsTab));
 }
 
+TEST_F(SettingsViewTest, TabStopsOnlyAtControlsWithANameOnEveryPage)
+{
+    using enum SettingsCategory;
+    for (const SettingsCategory category : {basic, notification, information, faq}) {
+        open(category);
+        const QWidget* const first = button("hybrid_setting_general_default");
+        button("hybrid_setting_general_default")->setFocus();
+        int stops = 0;
+        do {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            EXPECT_NE(window->focusWidget()->accessibleName(), "") << qToUnderlying(category);
+        } while (++stops < 50 && window->focusWidget() != first);
+        EXPECT_GT(stops, 4);
+        EXPECT_EQ(window->focusWidget(), first);
+    }
+}
+
 TEST_F(SettingsViewTest, LogoutAndAForcedUpdateLeaveOnlyTheInformation)
 {
     open(SettingsCategory::basic);
@@ -151,9 +168,9 @@ TEST_F(SettingsViewTest, SevenQuickClicksOnTheTitleResetTheLoginOnce)
     tap(6);
     EXPECT_THAT(app.calls, IsEmpty());
     tap(1);
-    EXPECT_THAT(app.calls, ElementsAre("resetLoginData", "closeSettingsWindow"));
+    EXPECT_THAT(app.calls, ElementsAre("resetLoginData"));
     tap(7);
-    EXPECT_EQ(app.calls.size(), 2);
+    EXPECT_EQ(app.calls.size(), 1);
 }
 
 TEST_F(SettingsViewTest, OffersAnUpdateOnlyIfItIsNewer)

@@ -11,10 +11,15 @@ namespace vantorel::test {
 struct RecordingApp : AppActions {
     void sendBrannicScreenEventData(BrannicEventType event) override { events.push_back(event); }
     void openNoticeDetailWindow(const NoticeItem&) override { calls.emplace_back("openNoticeDetailWindow"); }
-    void closeSettingsWindow() override { calls.emplace_back("closeSettingsWindow"); }
-    void openSendLogWindow(std::function<void()>) override { calls.emplace_back("openSendLogWindow"); }
+    void openSendLogWindow() override { calls.emplace_back("openSendLogWindow"); }
     void resetLoginData() override { calls.emplace_back("resetLoginData"); }
-    void restartApp() override { calls.emplace_back("restartApp"); }
+
+    void restartApp(std::optional<BrannicEventType> click) override
+    {
+        if (click)
+            events.push_back(*click);
+        calls.emplace_back("restartApp");
+    }
 
     std::vector<BrannicEventType> events;
     std::vector<std::string> calls;
