@@ -43,10 +43,15 @@ SSOLogin& SSOLogin::shared()
 
 void SSOLogin::login(bool autoLogin)
 {
-    if (!autoLogin || (!isLoggedIn() && !Defaults::standard().boolean(kRememberedKey)))
+    if (autoLogin && isLoggedIn()) {
+        m_attempt.cancelAll();
+        m_attempt.launch(renewCurrentLogin());
+    } else if (autoLogin && Defaults::standard().boolean(kRememberedKey) && m_attempt.isIdle()) {
+        m_attempt.launch(resumeSavedLogin());
+    } else {
+        // Also for a user who asks again because the keyring or the service keeps them waiting.
         showLoginScreen();
-    else if (m_attempt.isIdle())
-        m_attempt.launch(isLoggedIn() ? renewCurrentLogin() : resumeSavedLogin());
+    }
 }
 
 void SSOLogin::showLoginScreen()
@@ -81,6 +86,7 @@ Task<> SSOLogin::signIn(Credentials credentials)
 
 Task<> SSOLogin::resumeSavedLogin()
 {
+    m_isSavedLoginUntried = true;
     QString message;
     try {
         if (const auto cookies = co_await SecretStore::read(kSecretKey)) {
@@ -95,7 +101,6 @@ Task<> SSOLogin::resumeSavedLogin()
     } catch (const SecretStore::Unavailable& error) {
         Logger::warn(LogCategory::login, "The remembered login cannot be read: " + describe(error));
     }
-    m_isSavedLoginUntried = true;
     showLoginScreen();
     view().showFailure(message);
 }

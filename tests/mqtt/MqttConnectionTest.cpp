@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace vantorel {
 namespace {
 
@@ -163,6 +165,23 @@ TEST_F(MqttConnectionTest, ReportsARefusedPasswordAndABrokerThatIsDown)
 
     options.extraCa = folder.filePath("missing.pem");
     EXPECT_THROW(MqttConnection(options, heard), Error);
+}
+
+TEST_F(MqttConnectionTest, ReportsABrokerThatDiesDuringTheHandshake)
+{
+    QTcpServer dying;
+    ASSERT_TRUE(dying.listen(QHostAddress::LocalHost));
+    options.port = dying.serverPort();
+    options.keepAlive = 600s;
+
+    const MqttConnection connection(options, heard);
+    ASSERT_EVENTUALLY(dying.hasPendingConnections());
+    QTcpSocket* const peer = dying.nextPendingConnection();
+    ASSERT_EVENTUALLY(peer->bytesAvailable() > 0);
+    const linger reset{.l_onoff = 1, .l_linger = 0};
+    setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    peer->abort();
+    ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
 }
 
 TEST_F(MqttConnectionTest, ASilentBrokerIsLeftAtOnceOrGivenUpAfterTheKeepAlive)
