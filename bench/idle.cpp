@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace vantorel;
 using namespace vantorel::bench;
 using namespace vantorel::test;
