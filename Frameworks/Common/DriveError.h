@@ -22,6 +22,7 @@ public:
     explicit DriveError(Code failure, const QString& detail = {});
 
     bool isAlreadySyncing() const { return code == Code::alreadySyncing; }
+    bool isUnreachable() const { return code == Code::providerNotFound || code == Code::connectionFailed; }
 
     Code code;
 };

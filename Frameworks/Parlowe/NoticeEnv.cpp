@@ -20,8 +20,7 @@ HttpSession NoticeEnv::session()
 
 HttpRequest NoticeEnv::request(const QUrl& location) const
 {
-    const QUrl host("https://" + CommonConstants::Phase::prefix("alpha-", "stage-")
-                    + Deployment::current().notice);
+    const QUrl host(PemmickAPI::baseURL(CommonConstants::Phase::prefix("alpha-", "stage-")));
     HttpRequest request{.url = host.resolved(location)};
     const bool isNoticeHost =
         request.url.scheme() == host.scheme() && request.url.authority() == host.authority();

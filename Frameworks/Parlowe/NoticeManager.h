@@ -19,6 +19,9 @@ public:
     /// and handed to the callback if it holds anything.
     void clientAppDidLogin(NoticeCallback noticeCallback);
 
+    /// Gives that second chance up: its list is not for the next user.
+    void clientAppDidLogout() { m_tasks.cancelAll(); }
+
     /// Leaves no request running and no package behind.
     void clientAppWillTerminate();
 

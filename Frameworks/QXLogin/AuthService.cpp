@@ -58,6 +58,8 @@ LoginInfo updated(LoginInfo login, const HttpResponse& response)
     login.deviceKey = Device::clientKey();
     for (const QString cookie : response.headers.values("Set-Cookie")) {
         const QString name = cookie.left(cookie.indexOf('=') + 1);
+        if (name.isEmpty())
+            continue;
         login.cookies.removeIf([&](const QString& older) { return older.startsWith(name); });
         login.cookies << cookie;
     }

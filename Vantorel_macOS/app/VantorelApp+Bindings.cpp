@@ -126,12 +126,13 @@ void VantorelApp::handleSettingOutput(const SettingOutput::Any& output)
         [this](const SettingOutput::OpenMyDriveInfo&) {
             navigationViewModel.openWebPage(WebPage::mySettings, m_loginInfo);
         },
-        [this](const SettingOutput::OpenContactUs&) {
-            const auto& user = m_session->user;
-            const bool isAdministrator = user && user->drive && user->drive->isDriveAdministrator == true;
-            Workspace::openWebAddress(QUrl(DriveWebLink::contactUs(isAdministrator, appLanguage())));
-        },
+        [this](const SettingOutput::OpenContactUs&) { openContactUs(); },
         [](const auto& /* The session results are for the window itself. */) {});
+}
+
+void VantorelApp::openContactUs()
+{
+    Workspace::openWebAddress(QUrl(DriveWebLink::contactUs(isDriveAdministrator(), appLanguage())));
 }
 
 Task<> VantorelApp::openFinder()

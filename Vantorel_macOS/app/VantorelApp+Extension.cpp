@@ -9,15 +9,6 @@
 namespace vantorel {
 namespace {
 
-UserModel userModel(const UserResponse& user)
-{
-    return {.userId = user.userId,
-            .domainId = user.domainId,
-            .isAdministrator = user.drive && user.drive->isDriveAdministrator == true,
-            .restrictedExtensions =
-                user.domainSetting ? user.domainSetting->restrictedExtensions : QStringList()};
-}
-
 bool isRegistered(const SyncDomain& domain)
 {
     try {
@@ -46,20 +37,33 @@ FileProviderProtocol* VantorelApp::extensionIfReachable()
     }
 }
 
+bool VantorelApp::isDriveAdministrator() const
+{
+    const auto& user = m_session->user;
+    return user && user->drive && user->drive->isDriveAdministrator == true;
+}
+
 Task<> VantorelApp::connect()
 {
-    extension();
+    extension(); // Throws before the service is troubled for nothing.
     updateCookie();
     const QStringList expand{"userDetail", "serviceFunction", "isDriveAdministrator", "domainSetting"};
     const UserResponse user = co_await Networker::shared().getUserInfo(expand);
     m_session->user = user;
-    co_await extension().updateAuth(userModel(user), m_loginInfo->cookieText());
+    const UserModel identity{.userId = user.userId,
+                             .domainId = user.domainId,
+                             .isAdministrator = isDriveAdministrator(),
+                             .restrictedExtensions = user.domainSetting
+                                                         ? user.domainSetting->restrictedExtensions
+                                                         : QStringList()};
+    co_await extension().updateAuth(identity, m_loginInfo->cookieText());
 }
 
 /// An extension that has restarted knows nothing, so it is told again all that the sign-in told it.
 Task<> VantorelApp::reconnectExtension()
 {
     LazyLogger log(LogCategory::extension, "The extension asks to be connected");
+    m_session->isReconnectOwed = false;
     try {
         co_await connect();
         updateResourceLocation();
@@ -69,6 +73,7 @@ Task<> VantorelApp::reconnectExtension()
         co_await (m_paused ? pauseSync() : doSync(&log));
     } catch (const Error& error) {
         log.error(describe(error));
+        m_session->isReconnectOwed = true;
     }
 }
 

@@ -52,6 +52,9 @@ void VantorelApp::loginResult(const std::variant<LoginInfo, SSOLoginError>& resu
 
 Task<> VantorelApp::handleLoginSuccess(LoginInfo login)
 {
+    // A renewal has voided the old cookies, and the watchers go on using the login during the notice check.
+    if (m_loginInfo)
+        m_loginInfo = login;
     if (co_await windows().bindNoticeViewModel())
         co_return;
     if (Device::systemLevel() < kLowestSystemLevel) {
@@ -73,7 +76,7 @@ Task<> VantorelApp::completeLogin(LoginInfo login)
     if (!m_loginInfo)
         closeSettingsWindow();
     m_loginInfo = login;
-    m_settingsManager.updateLoginInfo(login);
+    switchSettingsTo(login);
     m_session->isLoginUnfinished = false;
     m_reportManager.input.send(ReportManager::UserActive{login});
     setMqttOnline(true);
@@ -85,6 +88,7 @@ Task<> VantorelApp::completeLogin(LoginInfo login)
         if (!co_await completeSessionSetup(false, &log))
             co_return;
         co_await performNetworkOperations();
+        updateAutoLoginVisibility();
         setupAutoLogin();
         log.debug("User login success " + describeUser(m_session->user));
     } catch (const std::exception&) {
@@ -105,18 +109,8 @@ Task<> VantorelApp::applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLog
         std::rethrow_exception(error);
     } catch (const std::exception& cause) {
         const auto* apiError = dynamic_cast<const OblenBoxAPIError*>(&cause);
-        const auto* driveError = dynamic_cast<const DriveError*>(&cause);
-        const QString type = "[type: " + typeName(cause) + ']';
-        if (driveError && driveError->code == DriveError::Code::providerNotFound) {
-            m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
-            log->error("Couldn't find embedded provider " + type);
-            m_tasks.launch(showExtensionDisabledAlert());
-            co_return userLogout();
-        }
-        if (!apiError || apiError->kind != OblenBoxAPIError::Kind::ipRestrict) {
-            log->error("Unhandled exception after login " + type + ": " + describe(cause));
-            co_return userLogout();
-        }
+        if (!apiError || apiError->kind != OblenBoxAPIError::Kind::ipRestrict)
+            co_return abandonLogin(cause, *log);
         AccessRestrictionManager::shared().setIPRestricted(*apiError);
     }
 
@@ -128,6 +122,20 @@ Task<> VantorelApp::applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLog
     m_session->isLoginUnfinished = true;
     startObservingIPChanges();
     startObservingAccessRestriction();
+}
+
+void VantorelApp::abandonLogin(const std::exception& error, LazyLogger& log)
+{
+    const auto* driveError = dynamic_cast<const DriveError*>(&error);
+    const QString type = "[type: " + typeName(error) + ']';
+    if (driveError && driveError->code == DriveError::Code::providerNotFound) {
+        m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
+        log.error("Couldn't find embedded provider " + type);
+        m_tasks.launch(showExtensionDisabledAlert());
+    } else {
+        log.error("Unhandled exception after login " + type + ": " + describe(error));
+    }
+    userLogout();
 }
 
 Task<bool> VantorelApp::completeSessionSetup(bool ipRestricted, LazyLogger* log)
@@ -161,7 +169,8 @@ Task<> VantorelApp::performNetworkOperations()
     startObservingAccessRestriction();
     updateResourceLocation();
 
-    if (OldDriveRunningPublisher::shared().state.get() == OldDriveRunning::running)
+    // A sync request ends a pause, and the user or a restriction may have asked for one by now.
+    if (m_paused || OldDriveRunningPublisher::shared().isRunning())
         pause();
     else
         co_await doSync(&log);
@@ -209,19 +218,21 @@ void VantorelApp::setupNotice()
     NoticeManager::shared().clientAppDidLogin([this](const QList<NoticeItem>& items) {
         Logger::info(LogCategory::update, "Received update notice to update version "
                                               + (items.isEmpty() ? "unknown" : items.first().appVersion()));
-        if (m_loginInfo)
-            windows().noticeViewModel.checkUpdateAndGeneralNotice(items);
+        windows().noticeViewModel.checkUpdateAndGeneralNotice(items);
     });
+}
+
+void VantorelApp::updateAutoLoginVisibility()
+{
+    if (const auto& functions = m_session->user->serviceFunction)
+        Defaults::shared().set(CommonConstants::isShowAutoLogin,
+                               functions->onFunctionCodes.contains(kAutoLoginFunctionCode));
 }
 
 /// The setting starts out as the user's choice in the sign-in window, if the service allows that; from then
 /// on the login is remembered exactly while the setting is on.
 void VantorelApp::setupAutoLogin()
 {
-    if (const auto& functions = m_session->user->serviceFunction)
-        Defaults::shared().set(CommonConstants::isShowAutoLogin,
-                               functions->onFunctionCodes.contains(kAutoLoginFunctionCode));
-
     const SettingsStorage storage = m_settingsManager.settingsStorage();
     SettingsData settings = storage.get();
     const bool autoLogin =
@@ -232,7 +243,6 @@ void VantorelApp::setupAutoLogin()
     m_session->settingsObserver = std::make_unique<QObject>();
     storage.observe(m_session->settingsObserver.get(), [this](const SettingsData& changed) {
         m_ssoLogin.setKeepLogin(changed.basicSettings.autoLogin);
-        applyBasicSettings(changed.basicSettings);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "Common/Localization.h"
+#include "Parlowe/NoticeManager.h"
 #include "Platform/http/CookieStorage.h"
 #include "Platform/web/WebView.h"
 #include "app/VantorelAppDelegate.h"
@@ -37,7 +38,7 @@ void VantorelApp::tokenRefreshFail()
 
 void VantorelApp::handleLoginFailure(const SSOLoginError& error)
 {
-    m_settingsManager.updateLoginInfo(std::nullopt);
+    switchSettingsTo(std::nullopt);
     syncViewModel.isLoggedIn.set(false);
     syncViewModel.user.set(std::nullopt);
     switch (error.kind) {
@@ -90,6 +91,7 @@ void VantorelApp::runLogout(const LocalNotification& notification)
     m_reportManager.input.send(ReportManager::UserLogout{});
 
     m_ssoLogin.logout();
+    NoticeManager::shared().clientAppDidLogout();
     m_session = std::make_unique<Session>();
     CookieStorage::shared()->clear();
     dropWebData();
@@ -97,7 +99,7 @@ void VantorelApp::runLogout(const LocalNotification& notification)
     navigationViewModel.cancelTransfers();
     bannerViewModel.reset();
     settingViewModel.reset();
-    m_settingsManager.updateLoginInfo(std::nullopt);
+    switchSettingsTo(std::nullopt);
 
     m_notificationHandler.removePending();
     m_notificationService.removePending();

@@ -16,7 +16,6 @@ void VantorelApp::setMqttOnline(bool isOnline)
 std::unique_ptr<MqttManager> VantorelApp::setupMqtt()
 {
     auto manager = std::make_unique<MqttManager>(m_notificationHandler);
-    // The broker forgets our topics with the connection, so the extension is asked for them again.
     manager->connectionHandler = [this] { requestSubscribe(); };
     manager->publicGroupUpdateBlock = [this](const SyncMessage& message) {
         m_session->tasks.launch(onReceivePublicGroupUpdate(message));
@@ -27,17 +26,24 @@ std::unique_ptr<MqttManager> VantorelApp::setupMqtt()
 
 Task<> VantorelApp::connectMqtt()
 {
-    if (!m_session->mqttManager)
-        m_session->mqttManager = setupMqtt();
     try {
         if (m_settingsManager.settingsStorage().get().basicSettings.disableDuplicateLogin)
             co_await Networker::shared().kickoutClient(std::nullopt, Device::clientKey());
+        if (!m_session->mqttManager)
+            m_session->mqttManager = setupMqtt();
         // Messages are taken from here on: a kick-out must be heard even if the extension is in trouble.
         m_session->tasks.launch(receiveMqttMessages(m_session->mqttManager->connectToStream(*m_loginInfo)));
         co_await connect();
     } catch (const Error&) {
         processMqttError(std::current_exception());
     }
+}
+
+/// There is no channel if a restriction refused the request that ends the user's other sessions.
+Task<> VantorelApp::restorePushChannelIfNeeded()
+{
+    if (!m_session->mqttManager && !isLoginInProgress())
+        co_await connectMqtt();
 }
 
 Task<> VantorelApp::receiveMqttMessages(Stream<ServerMessage> messages)
@@ -71,11 +77,12 @@ void VantorelApp::processMqttError(const std::exception_ptr& error)
                       "mqtt login error: try mqtt connect failed: " + describe(cause) + ')');
         if (cause.kind == MqttError::Kind::maxRetriesExceeded)
             m_session->tasks.launch(showMqttConnectionAlert());
-    } catch (const DriveError& cause) {
-        Logger::error(LogCategory::push,
-                      "Failed to establish connection to File Provider with: " + describe(cause) + ')');
     } catch (const Error& cause) {
-        Logger::error(LogCategory::push, "Unhandled exception in mqttLogin: " + describe(cause));
+        const auto* driveError = dynamic_cast<const DriveError*>(&cause);
+        Logger::error(LogCategory::push,
+                      driveError && driveError->isUnreachable()
+                          ? "Failed to establish connection to File Provider with: " + describe(cause) + ')'
+                          : "Unhandled exception in mqttLogin: " + describe(cause));
     }
 }
 

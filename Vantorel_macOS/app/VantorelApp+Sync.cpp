@@ -99,10 +99,20 @@ Task<> VantorelApp::doSync(LazyLogger* log)
 
 Task<> VantorelApp::resync()
 {
-    if (FileProviderProtocol* service = extensionIfReachable()) {
-        co_await service->doSync(false);
+    try {
+        co_await extension().doSync(false);
         Logger::debug(LogCategory::general, "Sending resync signal completes");
+    } catch (const DriveError& error) {
+        Logger::debug(LogCategory::general, "The resync signal was not taken: " + describe(error));
     }
+}
+
+void VantorelApp::resumeIfNeeded(AccessRestrictionState oldState)
+{
+    if (!m_paused || m_session->isHeldByRestriction || OldDriveRunningPublisher::shared().isRunning())
+        return;
+    Logger::debug(LogCategory::general, "Resume on state change - old state: " + description(oldState));
+    resume();
 }
 
 Task<> VantorelApp::applyStorageSense(LazyLogger* log)
@@ -185,7 +195,9 @@ void VantorelApp::deleteOldDriveIfRunning()
                 OldDriveRunningPublisher::shared().confirmOldDriveRemoval();
             } else {
                 Logger::debug(LogCategory::general, "[PAUSE_TRACE] Old drive removed - calling resume()");
-                resume();
+                // A restriction keeps its own pause, and ends it when it lifts.
+                if (!m_session->isHeldByRestriction)
+                    resume();
             }
         });
 }

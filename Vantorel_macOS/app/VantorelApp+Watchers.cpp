@@ -1,6 +1,5 @@
 #include "QXLogin/IPMonitor.h"
 #include "app/VantorelAppDelegate.h"
-#include "notices/OldDriveRunningPublisher.h"
 #include "tray/IPRestrictedErrorView.h"
 
 #include <QScopeGuard>
@@ -97,21 +96,21 @@ void VantorelApp::handleAccessChange(const AccessRestrictionManager::Transition&
 
 Task<> VantorelApp::restoreAccess(AccessRestrictionState oldState)
 {
-    if (!std::exchange(m_session->isHeldByRestriction, false))
-        co_return;
-    m_reportManager.input.send(ReportManager::ConditionalAccessPause{false});
-    windows().commonErrorWindow.close();
-
+    const bool wasHeld = std::exchange(m_session->isHeldByRestriction, false);
+    if (wasHeld) {
+        m_reportManager.input.send(ReportManager::ConditionalAccessPause{false});
+        windows().commonErrorWindow.close();
+    }
     if (m_session->isLoginUnfinished) {
         // The session limit, the first sync and the push channel were all left out.
         m_loginFlow.cancelAll();
         co_return m_loginFlow.launch(completeLogin(*m_loginInfo));
     }
-    if (!m_session->mqttManager && !isLoginInProgress())
-        co_await connectMqtt();
-    if (m_paused && OldDriveRunningPublisher::shared().state.get() != OldDriveRunning::running) {
-        Logger::debug(LogCategory::general, "Resume on state change - old state: " + description(oldState));
-        resume();
+    if (m_session->isReconnectOwed)
+        co_await reconnectExtension();
+    if (wasHeld) {
+        co_await restorePushChannelIfNeeded();
+        resumeIfNeeded(oldState);
     }
 }
 

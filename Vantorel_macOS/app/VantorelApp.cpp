@@ -35,7 +35,7 @@ VantorelWindowManager& VantorelApp::windows() const
 void VantorelApp::start()
 {
     m_isRunning = true;
-    applyBasicSettings(m_settingsManager.settingsStorage().get().basicSettings);
+    applyBasicSettings();
     setupStatusItem();
     bindSyncViewModel();
     bindPopoverMenuViewModel();
@@ -95,8 +95,16 @@ void VantorelApp::restartApp(std::optional<BrannicEventType> click)
         sendBrannicScreenEventData(*click);
 }
 
-void VantorelApp::applyBasicSettings(const BasicSettingData& settings)
+void VantorelApp::switchSettingsTo(const std::optional<LoginInfo>& login)
 {
+    m_settingsManager.updateLoginInfo(login);
+    applyBasicSettings();
+}
+
+/// For a record that comes into use. A change to the one in use is applied by the page that makes it.
+void VantorelApp::applyBasicSettings()
+{
+    const BasicSettingData settings = m_settingsManager.settingsStorage().get().basicSettings;
     Window::setShownInTaskBar(!settings.hideIcon);
     Logger::setErrorLogRecordingEnabled(settings.errorLogRecordSetting);
 }

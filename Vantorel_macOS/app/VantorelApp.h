@@ -101,6 +101,8 @@ private:
         /// The sign-in met an IP restriction, and is to be finished when that lifts.
         bool isLoginUnfinished = false;
         bool isHeldByRestriction = false;
+        /// The extension asked for the login while the service could not be reached.
+        bool isReconnectOwed = false;
         bool isHandlingWake = false;
 
         int networkRetriedCount = 0;
@@ -128,7 +130,8 @@ private:
     void handleReportOutput(const ReportManager::ReportOutput& output);
     void applyAppStatus(const AppStatus& status);
     void updateStatusIcon(const AppStatus& status);
-    void applyBasicSettings(const BasicSettingData& settings);
+    void switchSettingsTo(const std::optional<LoginInfo>& login);
+    void applyBasicSettings();
     Task<> quit(std::optional<BrannicEventType> event);
 
     // VantorelApp+Login.cpp
@@ -136,12 +139,14 @@ private:
     Task<> handleLoginSuccess(LoginInfo login);
     Task<> completeLogin(LoginInfo login);
     Task<> applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLogger* log);
+    void abandonLogin(const std::exception& error, LazyLogger& log);
     Task<bool> completeSessionSetup(bool ipRestricted, LazyLogger* log);
     Task<> performNetworkOperations();
     Task<> checkFirstLogin();
     Task<> checkNotificationPermission();
     void showOnboardingIfNeeded();
     void setupNotice();
+    void updateAutoLoginVisibility();
     void setupAutoLogin();
     void setupAutoRun();
 
@@ -158,6 +163,7 @@ private:
     FileProviderProtocol& extension();
     /// Null in those cases.
     FileProviderProtocol* extensionIfReachable();
+    bool isDriveAdministrator() const;
     Task<> connect();
     Task<> reconnectExtension();
     void updateCookie();
@@ -176,6 +182,7 @@ private:
     Task<> resumeSync();
     Task<> doSync(LazyLogger* log);
     Task<> resync();
+    void resumeIfNeeded(AccessRestrictionState oldState);
     Task<> applyStorageSense(LazyLogger* log);
     void retryFailedItems();
     Task<> fetchUserQuota();
@@ -188,6 +195,7 @@ private:
     void setMqttOnline(bool isOnline);
     std::unique_ptr<MqttManager> setupMqtt();
     Task<> connectMqtt();
+    Task<> restorePushChannelIfNeeded();
     Task<> receiveMqttMessages(Stream<ServerMessage> messages);
     void processMqttError(const std::exception_ptr& error);
     Task<> showMqttConnectionAlert();
@@ -226,6 +234,7 @@ private:
     void bindPopoverMenuViewModel();
     void bindWindows();
     void handleSettingOutput(const SettingOutput::Any& output);
+    void openContactUs();
     Task<> openFinder();
     void closeSettingsWindow();
 

@@ -13,6 +13,7 @@ void WindowSlot::show(const WindowOptions& options, const std::function<QWidget*
     if (!m_window) {
         m_window = new Window(options, makeContent());
         m_closing = m_window->closed.subscribe([this] {
+            m_closing = {};
             std::exchange(m_window, nullptr)->deleteLater();
             closed.send();
         });

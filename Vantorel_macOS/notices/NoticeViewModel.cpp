@@ -52,6 +52,7 @@ NoticeViewModel::NoticeViewModel()
     : m_login(SSOLogin::shared().loginInfo.changes().subscribe([this](const std::optional<LoginInfo>& login) {
         if (login)
             return;
+        m_check.cancelAll();
         m_refresh.cancelAll();
         notices.set({});
     }))

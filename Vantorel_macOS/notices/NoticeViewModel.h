@@ -23,7 +23,7 @@ public:
 
     NoticeViewModel();
 
-    /// Sends `generalNoticeOutput` and then `updateNoticeOutput`, once each, whatever happens.
+    /// Sends `generalNoticeOutput` and then `updateNoticeOutput`, once each, unless the user signs out.
     /// Without `items` it fetches the list first.
     void checkUpdateAndGeneralNotice(QList<NoticeItem> items = {});
 

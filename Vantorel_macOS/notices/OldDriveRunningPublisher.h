@@ -23,6 +23,8 @@ public:
     /// Asks the former client to quit, moves its launcher to the trash, and tells the user how that went.
     Task<> removeOldDrive();
 
+    bool isRunning() const { return state.get() == OldDriveRunning::running; }
+
     /// Returns to `noRunning` when a removal has ended the former client.
     Published<OldDriveRunning> state;
 

@@ -128,6 +128,20 @@ TEST_F(Connection, ARestrictedSignInIsFinishedWhenTheRestrictionLifts)
     ASSERT_EVENTUALLY(sandbox.isPushConnected());
 }
 
+TEST_F(Connection, AnExtensionThatStartedDuringARestrictionGetsTheLoginWhenItLifts)
+{
+    sandbox.run({"kill", "extension"});
+    sandbox.run({"restrict"});
+    dropFile("a.txt");
+    sandbox.run({"start", "extension"});
+    ASSERT_EVENTUALLY(windows().commonErrorWindow.window()
+                      && hasLogged("The extension asks to be connected"));
+
+    sandbox.run({"unrestrict"});
+    click(windows().commonErrorWindow.window(), localized("exp_conditional_access_re"));
+    awaitSynced("a.txt");
+}
+
 TEST_F(Connection, ARestrictedUserCanSwitchAccounts)
 {
     sandbox.run({"restrict"});
@@ -156,6 +170,16 @@ TEST_F(Connection, AWakeRenewsALoginThatExpiredDuringTheSleep)
     ASSERT_EVENTUALLY(isSignedIn() && app().loginInfo()->cookieText() != before);
     dropFile("a.txt");
     awaitSynced("a.txt");
+}
+
+TEST_F(Connection, ARenewedLoginIsUsedWhileTheNoticeHostHangs)
+{
+    sandbox.run({"hold", NoticeList::path});
+    sandbox.run({"expire"});
+    SessionBus::announceWake();
+    ASSERT_EVENTUALLY(app().isLoginInProgress());
+    advance(2s);
+    ASSERT_EVENTUALLY(hasLogged("Reconnect succeeded"));
 }
 
 TEST_F(Connection, AWakeBeforeTheServiceCanBeReachedCostsNoLogin)

@@ -1,4 +1,5 @@
 #include "Common/CommonConstants.h"
+#include "Parlowe/NoticeManager.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/SecretStore.h"
 #include "Platform/http/CookieStorage.h"
@@ -11,6 +12,8 @@ namespace vantorel::test {
 namespace {
 
 using SignIn = AppTest;
+
+constexpr auto kSessionsPath = "/v1/addon-clients";
 
 bool isRemembered()
 {
@@ -128,6 +131,33 @@ TEST_F(SignIn, ANoticeHostThatHangsCostsThirtySecondsAtMost)
     ASSERT_EVENTUALLY(isSignedIn());
 }
 
+TEST_F(SignIn, ANoticeThatArrivesAfterTheSignOutIsNotShown)
+{
+    sandbox.run({"notice", "For the company alone"});
+    sandbox.run({"hold", NoticeList::path});
+    submitSignIn();
+    ASSERT_EVENTUALLY(!sandbox.requests(NoticeList::path).isEmpty());
+    choose(PopoverAction::logout);
+    sandbox.run({"release"});
+
+    // This request follows the released one, so its answer comes no sooner.
+    run(NoticeManager::shared().fetchNotices());
+    EXPECT_FALSE(windows().noticeDetailWindow.window());
+    EXPECT_THAT(windows().noticeViewModel.notices.get(), IsEmpty());
+}
+
+TEST_F(SignIn, APauseDuringItIsNotEndedByTheFirstSync)
+{
+    sandbox.run({"hold", kSessionsPath});
+    submitSignIn();
+    ASSERT_EVENTUALLY(!sandbox.requests(kSessionsPath).isEmpty());
+    app().pause();
+    sandbox.run({"release"});
+    ASSERT_EVENTUALLY(isSignedIn());
+    EXPECT_TRUE(run(app().isPausing()));
+    EXPECT_FALSE(hasLogged("Should reload context menu"));
+}
+
 TEST_F(SignIn, LaunchingAgainShowsTheWayIn)
 {
     signInWindow()->close();
@@ -186,8 +216,8 @@ TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
 }
 
 INSTANTIATE_TEST_SUITE_P(At, InterruptedSignIn,
-                         testing::Values("/login/desktop", NoticeList::path, kUserInfoPath,
-                                         "/v1/addon-clients", "/v1/users/me/quota"));
+                         testing::Values("/login/desktop", NoticeList::path, kUserInfoPath, kSessionsPath,
+                                         "/v1/users/me/quota"));
 
 } // namespace
 } // namespace vantorel::test
