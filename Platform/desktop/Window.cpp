@@ -83,6 +83,15 @@ bool Window::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    // A key that is held down must not close the window behind the alert that it was meant for.
+    if (event->matches(QKeySequence::Cancel) && !event->isAutoRepeat() && m_options.isClosable)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void Window::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous() && !m_options.isClosable)

@@ -18,6 +18,7 @@ struct WindowOptions {
 };
 
 /// An ordinary window: titled, white whatever the desktop's theme, and centred when it first appears.
+/// Escape does what its close button does.
 class Window : public QWidget {
 public:
     /// Takes `content` over.
@@ -38,6 +39,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

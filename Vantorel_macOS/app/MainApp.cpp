@@ -24,6 +24,8 @@ const QString& executable()
 void configure()
 {
     QApplication::setApplicationName(CommonConstants::App::name);
+    // Qt adds it to each window's title, for a task bar in which "Settings" could be anybody's.
+    QApplication::setApplicationDisplayName(CommonConstants::App::name);
     QApplication::setApplicationVersion(Device::appVersion());
     QApplication::setDesktopFileName(CommonConstants::App::identifier);
     QApplication::setQuitOnLastWindowClosed(false);
