@@ -11,6 +11,12 @@
 namespace vantorel::Workspace {
 namespace {
 
+bool handOver(const QUrl& address)
+{
+    handedOver().send();
+    return QDesktopServices::openUrl(address);
+}
+
 void openFolderAround(const QFileInfo& item)
 {
     if (QFileInfo(item.absolutePath()).isDir())
@@ -26,13 +32,13 @@ bool openWebAddress(const QUrl& address)
         qWarning("Refused to open an address that is not a web address");
         return false;
     }
-    return QDesktopServices::openUrl(address);
+    return handOver(address);
 }
 
 bool openFile(const QString& path)
 {
     const QFileInfo item(path);
-    return item.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(item.absoluteFilePath()));
+    return item.exists() && handOver(QUrl::fromLocalFile(item.absoluteFilePath()));
 }
 
 void reveal(const QString& path)
@@ -51,12 +57,19 @@ void reveal(const QString& path)
     if (call.isError())
         return openFolderAround(item);
 
+    handedOver().send();
     auto* pending = new QDBusPendingCallWatcher(call, qGuiApp);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, pending, [pending, item] {
         pending->deleteLater();
         if (pending->isError())
             openFolderAround(item);
     });
+}
+
+Subject<>& handedOver()
+{
+    static Subject<> subject;
+    return subject;
 }
 
 void copyToClipboard(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/system/Subject.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +16,9 @@ bool openFile(const QString& path);
 
 /// Shows the item selected in the file manager or, where that cannot be done, opens the folder around it.
 void reveal(const QString& path);
+
+/// Sent when one of the above asks another program to show something.
+Subject<>& handedOver();
 
 void copyToClipboard(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "Common/Localization.h"
 #include "Networker/Networker.h"
 #include "Parlowe/NoticeManager.h"
+#include "Platform/desktop/Workspace.h"
 #include "Platform/system/Overloaded.h"
 #include "app/EventLog.h"
 #include "app/MainApp.h"
@@ -115,6 +116,9 @@ void VantorelApp::setupStatusItem()
         [this] { return new MainView(syncViewModel, popoverMenuViewModel, bannerViewModel, *this); });
     windows().menuPopover = std::make_unique<Popover>(
         [this] { return new PopoverMenuView(popoverMenuViewModel, [this] { windows().closePopovers(); }); });
+
+    // A browser that is already running may not get the focus, and the popover would stay on top of it.
+    Workspace::handedOver().subscribe(&m_subscriber, [this] { windows().closePopovers(); });
 
     m_statusItem.setToolTip(localized("IDS_DRIVE_NAME_KX"));
     m_statusItem.clicked.subscribe(&m_subscriber,
