@@ -24,6 +24,12 @@ xcb_atom_t atom(const auto& connection, QByteArrayView name)
     return ask<xcb_intern_atom, xcb_intern_atom_reply>(connection, false, name.size(), name.data())->atom;
 }
 
+void atPosition(QPoint position, const QStringList& command)
+{
+    const QStringList move{"mousemove", QString::number(position.x()), QString::number(position.y())};
+    ChildProcess::run("xdotool", move + command);
+}
+
 } // namespace
 
 VirtualScreen::VirtualScreen(QSize size)
@@ -63,8 +69,17 @@ VirtualScreen& VirtualScreen::current()
 
 void VirtualScreen::click(QPoint position, Qt::MouseButton button) const
 {
-    ChildProcess::run("xdotool", {"mousemove", QString::number(position.x()), QString::number(position.y()),
-                                  "click", "--delay", "0", button == Qt::RightButton ? "3" : "1"});
+    atPosition(position, {"click", "--delay", "0", button == Qt::RightButton ? "3" : "1"});
+}
+
+void VirtualScreen::doubleClick(QPoint position) const
+{
+    atPosition(position, {"click", "--delay", "0", "--repeat", "2", "1"});
+}
+
+void VirtualScreen::movePointer(QPoint position) const
+{
+    atPosition(position, {});
 }
 
 void VirtualScreen::press(const QString& keys) const

@@ -24,9 +24,13 @@ public:
 
     /// Real input, which goes to whichever window is there or has the focus.
     void click(QPoint position, Qt::MouseButton button = Qt::LeftButton) const;
+    void doubleClick(QPoint position) const;
+    void movePointer(QPoint position) const;
     void press(const QString& keys) const; // "Escape", "alt+F4"
     void type(const QString& text) const;
 
+    QSize size() const { return m_size; }
+    QImage capture(const QRect& area) const;
     QImage screenshot() const { return capture({{}, m_size}); }
     QColor colorAt(QPoint position) const { return capture({position, QSize(1, 1)}).pixelColor(0, 0); }
 
@@ -44,7 +48,6 @@ public:
 
 private:
     bool lists(quint32 window, QByteArrayView name, quint32 value) const;
-    QImage capture(const QRect& area) const;
     QByteArray property(quint32 window, QByteArrayView name) const;
     QStringList titlesIn(QByteArrayView windowList) const;
     QList<quint32> descendants(quint32 window) const;
