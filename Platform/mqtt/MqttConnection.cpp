@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <fcntl.h>
 #include <mosquitto.h>
 #include <sys/socket.h>
 
@@ -21,7 +22,7 @@ constexpr int kSubscriptionRefused = 0x80;
 
 QString errorText(int result)
 {
-    return QString::fromUtf8(mosquitto_strerror(result));
+    return QString::asprintf("%s code: %d", mosquitto_strerror(result), result);
 }
 
 void require(int result, const char* what)
@@ -123,6 +124,9 @@ public:
         const auto keepAlive = m_options.keepAlive;
         int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
                                        int(keepAlive.count()));
+        // Otherwise a browser that we start would hold the signed-in connection open, even after our end.
+        if (result == MOSQ_ERR_SUCCESS)
+            fcntl(mosquitto_socket(client()), F_SETFD, FD_CLOEXEC);
         // The library shortens the wait to the next keep-alive, and ends it when there is something to send.
         while (result == MOSQ_ERR_SUCCESS && keepsRunning()) {
             result = mosquitto_loop(client(), int(Duration(keepAlive).count()), 1);

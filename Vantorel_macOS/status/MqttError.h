@@ -6,7 +6,7 @@ namespace vantorel {
 
 class MqttError : public Error {
 public:
-    enum class Kind { alreadyConnected, socketConnectFailed, maxRetriesExceeded };
+    enum class Kind { alreadyConnected, parameterIncorrect, socketConnectFailed, maxRetriesExceeded };
 
     MqttError(Kind failure, const QString& description)
         : Error(description)

@@ -141,6 +141,10 @@ void MqttManager::unsubscribe(const QStringList& topics)
 
 void MqttManager::connect()
 {
+    const auto username = makeUsername(m_login);
+    if (!username)
+        throw MqttError(MqttError::Kind::parameterIncorrect, "parameterIncorrect");
+
     m_connection.reset();
     LazyLogger log(LogCategory::push, m_clientId + " mqtt");
     try {
@@ -150,7 +154,7 @@ void MqttManager::connect()
             .port = broker.port(kDefaultPort),
             .extraCa = Deployment::current().extraCa,
             .clientId = m_clientId,
-            .username = makeUsername(m_login).value_or(QString()),
+            .username = *username,
             .password = cookieValue("NEO_SES", m_login.cookieHeader()),
             .keepAlive = kKeepAlive,
         };
@@ -159,6 +163,7 @@ void MqttManager::connect()
         throw MqttError(MqttError::Kind::socketConnectFailed, "socketConnectFailed: " + describe(error));
     }
     log.debug("login");
+    Logger::debug(LogCategory::push, "Did change to : connecting");
 }
 
 void MqttManager::didConnectAck(int code)
@@ -197,6 +202,7 @@ void MqttManager::didSubscribeTopics(const QStringList& acknowledged, const QStr
 
 void MqttManager::didDisconnect(const QString& reason)
 {
+    Logger::debug(LogCategory::push, "Did change to : disconnected");
     Logger::warn(LogCategory::push, "MQTT did disconnect with error: " + reason);
     m_connection.reset();
     // The broker forgets our topics with the connection, so the extension is asked for them again.

@@ -5,6 +5,7 @@
 #include "tests/support/Testing.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -115,6 +116,22 @@ TEST_F(MqttConnectionTest, SleepsWhileIdleAndReportsALostBroker)
     broker.kill();
     ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
     EXPECT_FALSE(connection.isConnected());
+}
+
+TEST_F(MqttConnectionTest, AProgramThatWeStartDoesNotInheritTheConnection)
+{
+    const auto inheritedConnections = [] {
+        QProcess child;
+        child.start("sh",
+                    {"-c", "for socket in $(readlink /proc/$$/fd/* | tr -d '[]' | sed -n 's/^socket://p');"
+                           "do grep -w $socket /proc/net/tcp /proc/net/tcp6; done | wc -l"});
+        EXPECT_TRUE(child.waitForFinished());
+        return child.readAll().trimmed().toInt();
+    };
+    const int before = inheritedConnections();
+    const MqttConnection connection(options, heard);
+    ASSERT_EVENTUALLY(connection.isConnected());
+    EXPECT_EQ(inheritedConnections(), before);
 }
 
 TEST_F(MqttConnectionTest, TrustsTheSystemsAuthoritiesWithAndWithoutAnExtraOne)

@@ -157,6 +157,8 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
     open();
     if (GetParam() == "ConnectFailsAtOnce")
         QFile::remove(certificates.authority);
+    if (GetParam() == "RenewedWithoutLocation")
+        SSOLogin::shared().loginInfo.set(LoginInfo{.userKey = "u1", .cookies = {"NEO_SES=second"}});
 
     for (const int attempt : {1, 2}) {
         ASSERT_EVENTUALLY(losses() == attempt + 1);
@@ -168,10 +170,12 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
     ASSERT_EVENTUALLY(endings == QStringList{"maxRetriesExceeded"});
     Scheduler::shared().advance(1h);
     EXPECT_EQ(retries(), 3);
+    EXPECT_EQ(test::logText().contains("parameterIncorrect"), GetParam() == "RenewedWithoutLocation");
 }
 
 INSTANTIATE_TEST_SUITE_P(, GivingUpTest,
-                         testing::Values("BrokerDown", "RefusedPassword", "ConnectFailsAtOnce"),
+                         testing::Values("BrokerDown", "RefusedPassword", "ConnectFailsAtOnce",
+                                         "RenewedWithoutLocation"),
                          [](const auto& cause) { return std::string(cause.param); });
 
 TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)
