@@ -1,10 +1,19 @@
 #include "status/AppNotificationService.h"
 
 #include "Common/CommonConstants.h"
+#include "Logger/Logger.h"
 #include "Platform/system/Overloaded.h"
 #include "Platform/system/Scheduler.h"
 
 namespace vantorel {
+
+Task<bool> AppNotificationService::request()
+{
+    const bool isGranted = co_await NotificationCenter::isAvailable();
+    if (!isGranted)
+        Logger::error(LogCategory::general, "❌ Notification permission request failed: no daemon answers");
+    co_return isGranted;
+}
 
 void AppNotificationService::setDelegate(LocalNotificationActionDelegate* actionDelegate)
 {

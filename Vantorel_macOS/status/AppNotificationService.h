@@ -8,7 +8,7 @@ namespace vantorel {
 /// Shows notifications on the desktop.
 class AppNotificationService : public LocalNotificationService {
 public:
-    Task<bool> request() override { return NotificationCenter::isAvailable(); }
+    Task<bool> request() override;
     void setDelegate(LocalNotificationActionDelegate* actionDelegate) override;
     void post(const LocalNotification& notification) override;
     void removePending() override { m_pending.cancelAll(); }

@@ -31,9 +31,21 @@ LocalNotification LocalNotification::unlockFile(const QString& fileName, const Q
     return custom(localized("noti_unlock_mes", truncatedFileName(fileName, kFileNameLength)), url);
 }
 
-LocalNotification LocalNotification::authChange()
+LocalNotification LocalNotification::cancelShared(const QString& url)
 {
-    return {};
+    return custom({}, url);
+}
+
+LocalNotification LocalNotification::authChange(const QString& fileName)
+{
+    return custom(localized("noti_permission_mes", truncatedFileName(fileName, kFileNameLength)),
+                  std::nullopt);
+}
+
+LocalNotification LocalNotification::updateFile(const QString& fileName, const QString& memberName,
+                                                const QString& url)
+{
+    return custom(memberName + " has update " + truncate(fileName, kFolderNameLength) + '.', url);
 }
 
 LocalNotification LocalNotification::updateSync(const QString& folderName, const std::optional<QString>& url)

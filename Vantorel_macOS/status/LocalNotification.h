@@ -30,7 +30,10 @@ struct LocalNotification {
     static LocalNotification invitedFolder(const QString& folderName, const QString& url);
     static LocalNotification sharedFolder(const QString& fileName, const QString& url);
     static LocalNotification unlockFile(const QString& fileName, const QString& url);
-    static LocalNotification authChange();
+    static LocalNotification cancelShared(const QString& url);
+    static LocalNotification authChange(const QString& fileName);
+    static LocalNotification updateFile(const QString& fileName, const QString& memberName,
+                                        const QString& url);
     static LocalNotification updateSync(const QString& folderName, const std::optional<QString>& url);
     static LocalNotification custom(const QString& title, const std::optional<QString>& url);
     static LocalNotification login();

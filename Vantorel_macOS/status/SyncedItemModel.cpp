@@ -80,6 +80,12 @@ QString SyncedItemModel::fileExtension() const
     return FileExtension{itemType}.imgName();
 }
 
+QString SyncedItemModel::statusText() const
+{
+    return syncedStatus == SyncStatus::synchronizing ? QString("Synchronizing")
+                                                     : "Synchronization " + rawValue(syncedStatus);
+}
+
 QString SyncedItemModel::relativeTimeText() const
 {
     return makeDiffString(syncedDate);

@@ -45,6 +45,8 @@ struct SyncedItemModel {
     bool isFailure() const;
     /// The name of the file type's icon.
     QString fileExtension() const;
+    /// In English, whatever the app language is.
+    QString statusText() const;
     QString relativeTimeText() const;
 
     /// Shows an item of the signed-in user's drive in the file manager.

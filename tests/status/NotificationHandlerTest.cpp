@@ -52,6 +52,12 @@ TEST_F(NotificationHandlerTest, AnInvitationAndAnUnlockNameTheItemAndLinkToIt)
                                               DriveWebLink::webLink(Link::item, "stage.", "item1", 0))));
 }
 
+TEST_F(NotificationHandlerTest, AChangeOfPermissionSaysWhatItIsAboutAndOpensNothing)
+{
+    EXPECT_THAT(postedFor(message(DetailAction::changePermission)),
+                ElementsAre(LocalNotification{"The permissions for “Quarterly plans” were changed."}));
+}
+
 TEST_F(NotificationHandlerTest, TheSwitchesDecideWhatIsPosted)
 {
     // One mark each for an invitation, a lock, an unlock, a change of permission and anything else.

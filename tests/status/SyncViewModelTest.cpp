@@ -146,6 +146,9 @@ TEST(SyncedItemModelTest, StatusAndTaskDecideTheIconAndTheState)
                   std::tuple(image, isInProgress, isFailure, !info.task.isConflict()));
     }
 
+    EXPECT_EQ(SyncedItemModel::makeSyncedItem(report(1, synchronizing)).statusText(), "Synchronizing");
+    EXPECT_EQ(SyncedItemModel::makeSyncedItem(report(1, error)).statusText(), "Synchronization error");
+
     SyncInfo failed = report(1, error);
     failed.helpURL = "https://help.example";
     const auto failure =

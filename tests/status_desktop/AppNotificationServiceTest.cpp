@@ -32,6 +32,9 @@ TEST_F(AppNotificationServiceTest, AClickOpensThePageOrTheTrayOrNothing)
         {LocalNotification::updateSync("<b>", ""), "The folder “&lt;b&gt;” was updated."},
         {LocalNotification::invitedFolder("Quarterly plans", "https://drive.example/a?id=1"),
          "You're invited to folder Quarterl…."},
+        {LocalNotification::updateFile("Budget 2025.ods", "Ann", "https://drive.example/b"),
+         "Ann has update Budget 2…."},
+        {LocalNotification::cancelShared("https://drive.example/c"), ""},
         {LocalNotification::login(), "You are signed in to Vantorel."},
     };
     QList<Shown> expected;
@@ -44,7 +47,15 @@ TEST_F(AppNotificationServiceTest, AClickOpensThePageOrTheTrayOrNothing)
     }
     EXPECT_EQ(daemon.received(), expected);
     ASSERT_EVENTUALLY(actions.contains("tray"));
-    EXPECT_THAT(actions, ElementsAre("https://drive.example/a?id=1", "tray"));
+    EXPECT_THAT(actions, ElementsAre("https://drive.example/a?id=1", "https://drive.example/b",
+                                     "https://drive.example/c", "tray"));
+}
+
+TEST(AppNotificationService, WithoutADaemonTheRequestIsRefusedAndLogged)
+{
+    AppNotificationService service;
+    EXPECT_FALSE(test::run(service.request()));
+    EXPECT_TRUE(test::logText().contains("Notification permission request failed: "));
 }
 
 TEST_F(AppNotificationServiceTest, WhatStillWaitsForItsSecondCanBeDropped)
