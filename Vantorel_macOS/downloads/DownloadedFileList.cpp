@@ -9,6 +9,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Toggles.h"
+#include "toolkit/TooltipBubble.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -25,6 +26,7 @@ using namespace LayoutMetrics;
 constexpr int kRowHeight = 40;
 constexpr int kSizeWidth = 96;
 constexpr int kDateWidth = 144;
+constexpr TextFlow kName{.elide = Qt::ElideMiddle};
 constexpr TextFlow kFigure{.alignment = Qt::AlignRight | Qt::AlignVCenter};
 
 QString sizeOf(const DownloadedFile& file)
@@ -37,7 +39,7 @@ QString lastUseOf(const DownloadedFile& file)
     return dateToString(file.lastUsed, DriveDateFormat::display);
 }
 
-/// The rows as tooltips and screen readers see them.
+/// The rows as screen readers see them.
 class FileModel : public QAbstractListModel {
 public:
     FileModel(const DownloadViewModel& viewModel, QObject* parent)
@@ -66,7 +68,6 @@ public:
         const DownloadedFile& file = m_viewModel.file(index.row());
         switch (role) {
         case Qt::DisplayRole: return file.name;
-        case Qt::ToolTipRole: return plainToolTip(file.name);
         case Qt::AccessibleDescriptionRole: return sizeOf(file) + ", " + lastUseOf(file);
         case Qt::CheckStateRole: return m_viewModel.isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
         default: return {};
@@ -82,23 +83,10 @@ private:
     const DownloadViewModel& m_viewModel;
 };
 
-class FileDelegate : public QStyledItemDelegate {
-public:
-    FileDelegate(DownloadViewModel& viewModel, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_viewModel(viewModel)
-    {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+/// Where the parts of a row lie.
+struct Cells {
+    explicit Cells(const QStyleOptionViewItem& option)
     {
-        const DownloadedFile& file = m_viewModel.file(index.row());
-        const bool isChecked = m_viewModel.isChecked(index.row());
-        painter->setRenderHint(QPainter::Antialiasing);
-        if (isChecked)
-            painter->fillRect(option.rect, Colors::primaryBlue100);
-        else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, Colors::listHoverBackgroundColor);
-
         // The columns keep to the whole view, so that they stay beneath their titles when it scrolls.
         QRect rest(Inset::large, option.rect.top(), option.widget->width() - 2 * Inset::large, kRowHeight);
         const auto takeSquare = [&](int side, int gap) {
@@ -110,17 +98,56 @@ public:
             rest.adjust(0, 0, -width, 0);
             return QRect(rest.right() + 1, rest.top(), width, kRowHeight);
         };
+        mark = takeSquare(IconSize::small, Spacing::medium);
+        icon = takeSquare(IconSize::medium, Spacing::small);
+        lastUse = takeColumn(kDateWidth);
+        size = takeColumn(kSizeWidth);
+        name = rest;
+    }
 
-        drawImage(*painter, takeSquare(IconSize::small, Spacing::medium),
-                  isChecked ? "ic_check" : "ic_uncheck");
-        drawImage(*painter, takeSquare(IconSize::medium, Spacing::small),
-                  FileExtension{QFileInfo(file.name).suffix()}.imgName());
-        drawText(*painter, takeColumn(kDateWidth), lastUseOf(file), TextStyle::Subtitle(), kFigure);
-        drawText(*painter, takeColumn(kSizeWidth), sizeOf(file), TextStyle::Subtitle(), kFigure);
-        drawText(*painter, rest, file.name, TextStyle::Default(), {.elide = Qt::ElideMiddle});
+    QRect mark, icon, name, size, lastUse;
+};
+
+class FileDelegate : public QStyledItemDelegate {
+public:
+    FileDelegate(DownloadViewModel& viewModel, QAbstractItemView* view)
+        : QStyledItemDelegate(view)
+        , m_viewModel(viewModel)
+        , m_bubble(new TooltipBubble(view->viewport()))
+    {
+        viewModel.itemsChanged.subscribe(m_bubble, [bubble = m_bubble] { bubble->hide(); });
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const DownloadedFile& file = m_viewModel.file(index.row());
+        const bool isChecked = m_viewModel.isChecked(index.row());
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (isChecked)
+            painter->fillRect(option.rect, Colors::primaryBlue100);
+        else if (option.state & QStyle::State_MouseOver)
+            painter->fillRect(option.rect, Colors::listHoverBackgroundColor);
+
+        const Cells cells(option);
+        drawImage(*painter, cells.mark, isChecked ? "ic_check" : "ic_uncheck");
+        drawImage(*painter, cells.icon, FileExtension{QFileInfo(file.name).suffix()}.imgName());
+        drawText(*painter, cells.name, file.name, TextStyle::Default(), kName);
+        drawText(*painter, cells.size, sizeOf(file), TextStyle::Subtitle(), kFigure);
+        drawText(*painter, cells.lastUse, lastUseOf(file), TextStyle::Subtitle(), kFigure);
 
         if ((option.state & QStyle::State_HasFocus) && hasKeyboardFocus(option.widget))
             drawFocusRing(*painter, option.rect, Spacing::tiny);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView*, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString name = index.data().toString();
+        const QRect cell = Cells(option).name;
+        if (cell.contains(event->pos())
+            && TextBlock({name, TextStyle::Default()}, kName, cell.width()).isElided())
+            m_bubble->showAt(name, cell.center() + QPoint(0, kRowHeight), cell.width());
+        return true;
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
@@ -139,6 +166,7 @@ public:
 
 private:
     DownloadViewModel& m_viewModel;
+    TooltipBubble* m_bubble;
 };
 
 /// A table of one column, because unlike a list view it lays out rows of a fixed height without visiting

@@ -58,17 +58,10 @@ ButtonStyle ButtonStyle::link(const TextStyle& text, const QString& icon)
 
 Button::Button(const QString& title, const ButtonStyle& style, Action action)
     : Clickable(title, std::move(action))
+    , m_style(style)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setButtonStyle(style);
-}
-
-void Button::setButtonStyle(const ButtonStyle& style)
-{
-    m_style = style;
     setFocusRadius(style.surface.radius);
-    updateGeometry();
-    update();
 }
 
 QSize Button::sizeHint() const

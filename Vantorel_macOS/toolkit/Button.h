@@ -33,7 +33,6 @@ class Button : public Clickable {
 public:
     Button(const QString& title, const ButtonStyle& style, Action action);
 
-    void setButtonStyle(const ButtonStyle& style);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -7,8 +7,7 @@ namespace vantorel {
 
 /// A white confirmation card, 380 wide. An empty `cancel` means no cancel button.
 ///
-///     (new DriveAlert(question, {}, localized("alert_confirm"), localized("alert_cancel"),
-///     remove))->showOver(this);
+///     (new DriveAlert(question, {}, yes, no, remove))->showOver(this);
 class DriveAlert : public Panel {
     Q_OBJECT
 public:

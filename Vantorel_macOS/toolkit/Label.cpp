@@ -31,13 +31,9 @@ void Label::setAttributedText(const AttributedString& text)
 {
     m_attributed = text;
     setText(text.text());
-    invalidate();
-}
-
-void Label::setTextStyle(const TextStyle& style)
-{
-    m_style = style;
-    invalidate();
+    m_blocks.clear();
+    updateGeometry();
+    update();
 }
 
 bool Label::isElided() const
@@ -89,13 +85,6 @@ const TextBlock& Label::block(int width) const
     const bool isAttributed = !m_attributed.runs.isEmpty() && m_attributed.text() == text();
     const AttributedString content = isAttributed ? m_attributed : AttributedString(text(), m_style);
     return m_blocks.try_emplace(width, content, m_flow, width).first->second;
-}
-
-void Label::invalidate()
-{
-    m_blocks.clear();
-    updateGeometry();
-    update();
 }
 
 Label* paragraph(const QString& text, const TextStyle& style, Qt::Alignment alignment)

@@ -22,7 +22,6 @@ public:
 
     /// `setText` with another text goes back to the label's own style.
     void setAttributedText(const AttributedString& text);
-    void setTextStyle(const TextStyle& style);
     bool isElided() const;
 
     QSize sizeHint() const override;
@@ -35,7 +34,6 @@ protected:
 
 private:
     const TextBlock& block(int width) const;
-    void invalidate();
 
     TextStyle m_style;
     TextFlow m_flow;

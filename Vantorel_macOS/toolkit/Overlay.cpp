@@ -2,8 +2,11 @@
 
 #include "toolkit/Layout.h"
 
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vantorel {
 namespace {
@@ -22,6 +25,93 @@ QList<QWidget*> tabStopsIn(const QWidget* card)
     return stops;
 }
 
+/// Runs `presence`, which is 0 for an overlay that is gone and 1 for one that is fully there, and redraws
+/// `widget` on the way.
+void transition(QVariantAnimation& presence, qreal from, qreal to, QWidget* widget)
+{
+    presence.setDuration(200);
+    presence.setEasingCurve(QEasingCurve::OutCubic);
+    presence.setKeyValues({{0, from}, {1, to}});
+    QObject::connect(&presence, &QVariantAnimation::valueChanged, widget, [widget] { widget->update(); });
+    presence.start();
+}
+
+/// Makes what is drawn next fainter and smaller, around the card's centre.
+void recede(QPainter& painter, const QRectF& card, qreal presence)
+{
+    const qreal scale = std::lerp(0.85, 1.0, presence);
+    painter.setOpacity(presence);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(card.center());
+    painter.scale(scale, scale);
+    painter.translate(-card.center());
+}
+
+/// Leaves the painter ready for the card.
+void drawBackdrop(QPainter& painter, const QRect& area, const QRect& card, qreal presence)
+{
+    painter.fillRect(area, Colors::withOpacity(Qt::black, 0.5F * float(presence)));
+    recede(painter, card, presence);
+    // Faint layers, each smaller than the last, add up to a soft shadow.
+    for (int spread = kShadowRadius; spread > 0; spread -= 2) {
+        Surface{.fill = Colors::withOpacity(Qt::black, 0.02F), .radius = kCardRadius + spread}.draw(
+            painter, card + all(spread));
+    }
+}
+
+/// Only the card's picture grows: its controls are in their places, and work, from the start.
+class Entrance : public QGraphicsEffect {
+public:
+    explicit Entrance(const QVariantAnimation& presence)
+        : m_presence(presence)
+    {}
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        const QPixmap card = sourcePixmap(Qt::LogicalCoordinates, nullptr, NoPad);
+        painter->save();
+        recede(*painter, sourceBoundingRect(), m_presence.currentValue().toReal());
+        painter->drawPixmap(0, 0, card);
+        painter->restore();
+    }
+
+private:
+    const QVariantAnimation& m_presence;
+};
+
+/// The picture of a dismissed overlay. It fades away and then deletes itself.
+class Afterimage : public QWidget {
+public:
+    Afterimage(QWidget* host, QWidget* card, qreal presence)
+        : QWidget(host)
+        , m_cardRect(card->geometry())
+        , m_card(card->size() * card->devicePixelRatio())
+    {
+        m_card.setDevicePixelRatio(card->devicePixelRatio());
+        m_card.fill(Qt::transparent);
+        card->render(&m_card, {}, {}, DrawChildren);
+
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(host->rect());
+        connect(&m_presence, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+        transition(m_presence, presence, 0, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawBackdrop(painter, rect(), m_cardRect, m_presence.currentValue().toReal());
+        painter.drawPixmap(m_cardRect.topLeft(), m_card);
+    }
+
+private:
+    QRect m_cardRect;
+    QPixmap m_card;
+    QVariantAnimation m_presence;
+};
+
 } // namespace
 
 Overlay::Overlay(QWidget* host, QWidget* card, Action onEscape)
@@ -37,6 +127,9 @@ Overlay::Overlay(QWidget* host, QWidget* card, Action onEscape)
     card->setParent(this);
     host->installEventFilter(this);
     place();
+    card->setGraphicsEffect(new Entrance(m_presence));
+    connect(&m_presence, &QAbstractAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
+    transition(m_presence, 0, 1, this);
     card->show();
     show();
     raise();
@@ -49,6 +142,10 @@ void Overlay::dismiss()
 {
     if (m_earlierFocus && isAncestorOf(window()->focusWidget()))
         m_earlierFocus->setFocus();
+    if (isVisible()) {
+        m_card->setGraphicsEffect(nullptr);
+        (new Afterimage(parentWidget(), m_card, m_presence.currentValue().toReal()))->show();
+    }
     hide();
     deleteLater();
 }
@@ -105,12 +202,7 @@ bool Overlay::focusNextPrevChild(bool next)
 void Overlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Colors::withOpacity(Qt::black, 0.5F));
-    // Faint layers, each smaller than the last, add up to a soft shadow.
-    for (int spread = kShadowRadius; spread > 0; spread -= 2) {
-        Surface{.fill = Colors::withOpacity(Qt::black, 0.02F), .radius = kCardRadius + spread}.draw(
-            painter, m_card->geometry() + all(spread));
-    }
+    drawBackdrop(painter, rect(), m_card->geometry(), m_presence.currentValue().toReal());
 }
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include "toolkit/Clickable.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 
 namespace vantorel {
 
@@ -13,7 +14,7 @@ class Overlay : public QWidget {
 public:
     Overlay(QWidget* host, QWidget* card, Action onEscape = {});
 
-    /// Hides it, gives the focus back and deletes it later.
+    /// Hides it, gives the focus back and deletes it later. What fades away after that takes no input.
     void dismiss();
 
 protected:
@@ -29,6 +30,7 @@ private:
     QWidget* m_card;
     Action m_onEscape;
     QPointer<QWidget> m_earlierFocus;
+    QVariantAnimation m_presence;
 };
 
 } // namespace vantorel

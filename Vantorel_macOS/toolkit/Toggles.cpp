@@ -5,11 +5,21 @@
 
 #include <QPainter>
 
+#include <cmath>
+#include <numbers>
+
 namespace vantorel {
 namespace {
 
 constexpr int kMarkSide = 16;
 constexpr int kLabelStart = kMarkSide + 8;
+
+/// A critically damped spring, over one of its periods.
+qreal spring(qreal time)
+{
+    const qreal phase = 2 * std::numbers::pi * time;
+    return 1 - (1 + phase) * std::exp(-phase);
+}
 
 } // namespace
 
@@ -23,6 +33,20 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+
+    m_fade.setDuration(500);
+    m_fade.setKeyValues({{0, 0.0}, {1, 1.0}});
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(focusRect()); });
+    connect(this, &QAbstractButton::toggled, this, &MarkedToggle::fadeMark);
+}
+
+void MarkedToggle::fadeMark()
+{
+    // A change that is taken back at once, as when it could not be stored, shows nothing.
+    const bool isTakenBack = m_fade.state() == QAbstractAnimation::Running && m_fade.currentTime() == 0;
+    m_fade.stop();
+    if (isVisible() && !isTakenBack)
+        m_fade.start();
 }
 
 void MarkedToggle::setTextStyle(const TextStyle& style)
@@ -65,8 +89,15 @@ QRect MarkedToggle::focusRect() const
 
 void MarkedToggle::paint(QPainter& painter)
 {
-    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
     label(width()).draw(painter, rect().adjusted(kLabelStart, 0, 0, 0));
+
+    painter.save();
+    if (m_fade.state() == QAbstractAnimation::Running) {
+        drawImage(painter, focusRect(), isChecked() ? m_offImage : m_onImage);
+        painter.setOpacity(painter.opacity() * spring(m_fade.currentValue().toReal()));
+    }
+    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
+    painter.restore();
 }
 
 CheckBox::CheckBox(const QString& label, bool isOn, ToggleAction onToggle)

@@ -3,6 +3,8 @@
 #include "toolkit/Clickable.h"
 #include "toolkit/Text.h"
 
+#include <QVariantAnimation>
+
 namespace vantorel {
 
 /// Hears what the user chose. `setChecked` does not call it.
@@ -26,10 +28,13 @@ protected:
 
 private:
     TextBlock label(int width) const;
+    void fadeMark();
 
     QString m_onImage;
     QString m_offImage;
     TextStyle m_style;
+    /// From the mark of the other state, at 0, to that of the present one.
+    QVariantAnimation m_fade;
 };
 
 class CheckBox : public MarkedToggle {

@@ -3,6 +3,7 @@
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace vantorel {
@@ -24,6 +25,8 @@ TooltipBubble::TooltipBubble(QWidget* container)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    container->setAttribute(Qt::WA_Hover);
+    container->installEventFilter(this);
 }
 
 void TooltipBubble::showAt(const QString& content, QPoint position, int maxWidth)
@@ -41,6 +44,18 @@ void TooltipBubble::showAt(const QString& content, QPoint position, int maxWidth
     raise();
     show();
     update();
+}
+
+bool TooltipBubble::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverMove:
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel: hide(); break;
+    default: break;
+    }
+    return false;
 }
 
 void TooltipBubble::paintEvent(QPaintEvent*)

@@ -4,7 +4,8 @@
 
 namespace vantorel {
 
-/// A dark bubble of at most four lines that floats over a container and lets the pointer through.
+/// A dark bubble of at most four lines that floats over a container and lets the pointer through. It
+/// goes when the pointer moves on.
 class TooltipBubble : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     const QString& content() const { return m_content; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "tests/support/RecordingApp.h"
 #include "tests/support/Testing.h"
 #include "tests/support/Widgets.h"
+#include "toolkit/TooltipBubble.h"
 
 #include <QTableView>
 #include <QTest>
@@ -93,6 +94,26 @@ TEST_F(DownloadManager, ConvertsWhatWasCheckedByMouseAndKeyboardOnlyAfterTheConf
 
     viewModel.showConversionResult({.succeeded = 7, .failed = 1});
     EXPECT_THAT(textsOf(&view), Contains(localized("ALERT_CHANGE_ONLINE_DONE", 7, 1)));
+}
+
+TEST_F(DownloadManager, OnlyANameThatIsCutHasABubbleAndOnlyUntilThePointerLeaves)
+{
+    const QString longName = QString("<b>Minutes</b> ").repeated(12);
+    viewModel.reload({files({"short", longName})});
+    const auto* bubble = view.findChild<TooltipBubble*>();
+    const auto restOn = [this](int row) {
+        QHelpEvent event(QEvent::ToolTip, {120, centreOf(row).y()}, {});
+        QCoreApplication::sendEvent(rows->viewport(), &event);
+    };
+    restOn(0);
+    EXPECT_FALSE(bubble->isVisible());
+    restOn(1);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->content(), longName + ".txt");
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(rows->viewport(), &leave);
+    EXPECT_FALSE(bubble->isVisible());
 }
 
 TEST_F(DownloadManager, SelectAllFollowsTheRowsAndNeverReachesBeyondTheTab)

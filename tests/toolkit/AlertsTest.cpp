@@ -166,6 +166,25 @@ TEST_F(Alerts, ACardOverAWindowTakesAllInputUntilItIsAnswered)
     EXPECT_EQ(takeHeard(), "ok");
 }
 
+TEST_F(Alerts, ACardFadesInAndOutAndLeavesNothingBehind)
+{
+    Panel host({.fill = Qt::red});
+    host.resize(500, 500);
+    showActive(host);
+    auto* card = new DriveAlert("Done", {}, "OK");
+    const QPointer<Overlay> overlay = card->showOver(&host);
+    const auto colorOfCard = [&, spot = card->pos() + QPoint(10, card->height() / 2)] {
+        return host.grab().toImage().pixelColor(spot);
+    };
+    EXPECT_EQ(colorOfCard(), Qt::red);
+    ASSERT_EVENTUALLY(colorOfCard() == Qt::white && !card->graphicsEffect());
+
+    overlay->dismiss();
+    EXPECT_EQ(colorOfCard(), Qt::white);
+    EXPECT_EQ(host.childAt(250, 250), nullptr);
+    ASSERT_EVENTUALLY(host.children().isEmpty());
+}
+
 TEST_F(Alerts, ThePopupActsThenHidesThenTellsButStaysForItsLink)
 {
     CommonPopupView popup({.title = "Plain",

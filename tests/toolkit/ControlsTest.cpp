@@ -146,6 +146,22 @@ TEST_F(Controls, TogglesTellOnlyWhatTheUserDid)
     EXPECT_TRUE(findButton(tabs, "Two")->isChecked());
 }
 
+TEST_F(Controls, AMarkFadesToItsNewStateUnlessTheChangeIsTakenBack)
+{
+    auto* box = new CheckBox("Label");
+    auto* checked = new CheckBox("Label", true);
+    show({new SettingButton("Focus", {}), box, checked});
+    const QImage off = box->grab().toImage();
+    const QImage on = checked->grab().toImage();
+
+    box->toggle();
+    box->toggle();
+    EXPECT_EQ(box->grab().toImage(), off);
+    box->toggle();
+    EXPECT_NE(box->grab().toImage(), on);
+    ASSERT_EVENTUALLY(box->grab().toImage() == on);
+}
+
 TEST_F(Controls, APickerChangesOnlyByAChoiceFromItsList)
 {
     auto* picker = new ComboBox("Language", {"English", "Korean", "Japanese"});
