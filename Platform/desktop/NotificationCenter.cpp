@@ -43,7 +43,10 @@ NotificationCenter::NotificationCenter()
     // A new daemon counts from the start again, and gives our ids to the notifications of others.
     const auto* watcher = new QDBusServiceWatcher(server().service, QDBusConnection::sessionBus(),
                                                   QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_posted.clear(); });
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_posted.clear();
+        m_early.clear();
+    });
 }
 
 Task<bool> NotificationCenter::isAvailable()
@@ -77,17 +80,33 @@ Task<> NotificationCenter::deliver(QString title, QString body, std::function<vo
         if (pending->isError())
             qWarning("A notification was not shown: %s", qUtf8Printable(pending->error().message()));
         else if (onClick)
-            m_posted.push_back({argument<uint>(pending->reply()), onClick});
-        if (m_posted.size() > kMostClickable)
-            m_posted.pop_front();
+            remember(argument<uint>(pending->reply()), onClick);
     });
+}
+
+void NotificationCenter::remember(uint id, std::function<void()> onClick)
+{
+    if (const auto early = std::ranges::find(m_early, id); early != m_early.end()) {
+        m_early.erase(early);
+        onClick();
+        return;
+    }
+    m_posted.push_back({id, std::move(onClick)});
+    if (m_posted.size() > kMostClickable)
+        m_posted.pop_front();
 }
 
 void NotificationCenter::actionInvoked(uint id, const QString& action)
 {
-    const auto posted = std::ranges::find(m_posted, id, &Posted::id);
-    if (posted == m_posted.end() || action != kClick)
+    if (action != kClick)
         return;
+    const auto posted = std::ranges::find(m_posted, id, &Posted::id);
+    if (posted == m_posted.end()) {
+        m_early.push_back(id);
+        if (m_early.size() > kMostClickable)
+            m_early.pop_front();
+        return;
+    }
     const auto onClick = std::move(posted->onClick);
     m_posted.erase(posted);
     onClick();

@@ -31,8 +31,11 @@ private:
     };
 
     Task<> deliver(QString title, QString body, std::function<void()> onClick);
+    void remember(uint id, std::function<void()> onClick);
 
     std::deque<Posted> m_posted;
+    /// Clicks on ids whose reply has not come yet: the bus may hand us the daemon's signal first.
+    std::deque<uint> m_early;
     TaskScope m_tasks;
 };
 
