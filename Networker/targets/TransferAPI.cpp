@@ -13,9 +13,14 @@ TargetType DownloadAPI::downloadPartial(const QString& url, ByteRange range, Dow
 {
     TargetType target =
         download(url, [=, destination = std::move(destination)](const HttpResponse& response) {
-            // A server that ignores the range sends the whole file, which must not pass for the part.
+            // A server that ignores the range sends the whole file, which must not pass for the part:
+            // it can be no longer than the part, and only the part that starts the file can be whole.
+            constexpr int kPartialContent = 206;
+            const bool isWholeFile = response.statusCode != kPartialContent;
             DownloadPlace place = destination(response);
-            place.maxSize = std::min(place.maxSize.value_or(range.length), range.length);
+            place.maxSize = isWholeFile && range.location > 0
+                                ? 0
+                                : std::min(place.maxSize.value_or(range.length), range.length);
             return place;
         });
     // The storage service takes a range without a unit.

@@ -73,8 +73,12 @@ TEST_F(Transfers, AWholeFileNeverPassesForARange)
     EXPECT_EQ(readFile(path), "old");
 
     server.answer("GET", "/f", {.body = "part"});
-    EXPECT_EQ(rangeVia(server.host()), "ok 200");
+    EXPECT_EQ(rangeVia(server.host()), "underlying(HttpError) 200");
     EXPECT_EQ(server.requests().last().headers.value("Range"), "2-5");
+    EXPECT_EQ(readFile(path), "old");
+
+    server.answer("GET", "/f", {.status = 206, .body = "part"});
+    EXPECT_EQ(rangeVia(server.host()), "ok 206");
     EXPECT_EQ(readFile(path), "part");
 }
 
