@@ -67,7 +67,9 @@ void RunningProgram::launch()
     m_earlierLog = wholeLog().size();
     // Its temporary files, too, must lie where leaks are looked for.
     const QString temporary = Folders::makePrivate(QDir::home().filePath("tmp"));
-    process.emplace(ChildProcess::Command{"env", {"TMPDIR=" + temporary, VANTOREL_PROGRAM}});
+    // Another build of it, such as the one unpacked from the package, can be tried in its place.
+    const QString program = qEnvironmentVariable("VANTOREL_PROGRAM", VANTOREL_PROGRAM);
+    process.emplace(ChildProcess::Command{"env", {"TMPDIR=" + temporary, program}});
     await("the icon", [this] { return !panel || panel->hasItem(); });
 }
 
