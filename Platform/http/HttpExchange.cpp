@@ -8,8 +8,8 @@
 namespace vantorel {
 namespace {
 
-constexpr qint64 kReadAhead = 2 << 20;
-constexpr qint64 kPieceSize = 256 << 10;
+constexpr qint64 kReadAhead = 8 << 20;
+constexpr qint64 kPieceSize = 1 << 20;
 
 /// What the requests of the process share. It starts a thread and loads the TLS library, so it is made for
 /// the first request and not before.
