@@ -162,6 +162,16 @@ TEST_F(Connection, AnExpiredLoginIsTriedTwiceAndThenEnds)
     EXPECT_TRUE(isSignedOut() && signInWindow());
 }
 
+TEST_F(Connection, AWakeWhileSignedOutIsOnlyLogged)
+{
+    choose(PopoverAction::logout);
+    ASSERT_EVENTUALLY(isSignedOut());
+    SessionBus::announceWake();
+    ASSERT_EVENTUALLY(hasLogged("User not logged in, skip wake reconnect"));
+    EXPECT_TRUE(hasLogged("System woke from sleep"));
+    EXPECT_FALSE(hasLogged("Attempting to reconnect after wake from sleep"));
+}
+
 TEST_F(Connection, AWakeRenewsALoginThatExpiredDuringTheSleep)
 {
     const QString before = app().loginInfo()->cookieText();
