@@ -30,8 +30,9 @@ constexpr auto kVerbs = std::to_array<Verb>({
      "Pushes a message about the item of that name."},
     {service, "push-raw PAYLOAD [TOPIC]", "Pushes any text, by default on the user's own topic."},
     {service, "auto-login on|off", "Allows or forbids staying signed in, and pushes the change."},
-    {service, "kick-out [user|permission|account|password|other]",
-     "Ends this computer's session for that reason, and pushes the kick-out."},
+    {service, "kick-out [user|permission|account|password|other|unexplained|bare]",
+     "Ends this computer's session for that reason, and pushes the kick-out: without a reason, or without "
+     "any detail."},
     {service, "expire", "Refuses this computer's cookies until the login is refreshed."},
     {service, "revoke", "Ends this computer's session without a word."},
     {service, "restrict", "Refuses the account's requests because of their network address."},
@@ -50,8 +51,11 @@ constexpr auto kVerbs = std::to_array<Verb>({
     {service, "hold PATH", "Carries out the requests for such a path, but keeps their answers back."},
     {service, "release [PATH]", "Lets the answers go that were held for it, or all."},
 
-    {extension, "event autoAccept|shareProposal|shareMessage|shareReply|add|delete [NAME]",
-     "Has the extension report a drive event."},
+    {extension,
+     "event autoAccept|shareProposal|shareMessage|shareReply|add|delete [NAME] "
+     "[own|anonymous|silent|keyless]",
+     "Has the extension report a drive event about a colleague's item: or your own, one whose owner has "
+     "no nickname, one not worth a notification, or one without an item key."},
     {extension, "action ACTION [ITEM]", "Chooses a file-manager action, such as createShareLink."},
     {extension, "notify NAME [OBJECT]", "Posts a distributed notification, such as brannicTracking."},
     {extension, "alert question|suppressible [TEXT]",

@@ -61,7 +61,7 @@ private:
     Task<> convert(QStringList itemIds, bool sendsSummary);
 
     Task<QString> carryOut(QString verb, QStringList arguments);
-    void reportEvent(DriveAction action, const QString& name);
+    void reportEvent(DriveAction action, const QString& name, const QString& variant);
     static void chooseAction(const Account& account, const QString& action, const QString& itemId);
     Task<QString> ask(QString kind, QString text);
 

@@ -17,7 +17,7 @@ Task<QString> Extension::carryOut(QString verb, QStringList arguments)
         co_return co_await ask(first,
                                arguments.value(1, "The folder “Launch plan” is shared with 4 people."));
     if (verb == "event")
-        reportEvent(decode<DriveAction>(first), arguments.value(1, "Launch plan"));
+        reportEvent(decode<DriveAction>(first), arguments.value(1, "Launch plan"), arguments.value(2));
     else if (verb == "action")
         chooseAction(account, first, arguments.value(1, "/Launch plan"));
     else
@@ -25,20 +25,28 @@ Task<QString> Extension::carryOut(QString verb, QStringList arguments)
     co_return {};
 }
 
-void Extension::reportEvent(DriveAction action, const QString& name)
+void Extension::reportEvent(DriveAction action, const QString& name, const QString& variant)
 {
     const auto colleague = std::ranges::find_if(
         m_manifest.accounts, [this](const Account& account) { return account.userId != login().userId; });
-    host().deliverSystemNotification({.action = action,
-                                      .itemName = name,
-                                      .itemType = name.contains('.') ? "FILE" : "FOLDER",
-                                      .itemKey = kSharedFolders + name,
-                                      .folderName = "Design team",
-                                      .shareName = name,
-                                      .ownerId = colleague->userId,
-                                      .ownerNickname = colleague->name,
-                                      .wuserNickname = colleague->name,
-                                      .pwuserNickname = "Aiko Sato"});
+    DriveEvent event{.action = action,
+                     .itemName = name,
+                     .itemType = name.contains('.') ? "FILE" : "FOLDER",
+                     .itemKey = kSharedFolders + name,
+                     .folderName = "Design team",
+                     .shareName = name,
+                     .ownerId = colleague->userId,
+                     .ownerNickname = colleague->name,
+                     .wuserNickname = colleague->name,
+                     .pwuserNickname = "Aiko Sato",
+                     .isSilent = variant == "silent"};
+    if (variant == "own")
+        event.ownerId = login().userId;
+    else if (variant == "anonymous")
+        event.ownerNickname.reset();
+    else if (variant == "keyless")
+        event.itemKey.reset();
+    host().deliverSystemNotification(event);
 }
 
 void Extension::chooseAction(const Account& account, const QString& action, const QString& itemId)

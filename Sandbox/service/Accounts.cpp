@@ -127,7 +127,7 @@ Answer Service::kickOut(const Call& call)
     for (const Session& session : ended) {
         result.kickedOutClientKeys << session.clientKey;
         try {
-            pushKickOut(session, KickoutReason::byUser);
+            pushKickOut(session, MqttMessageDetail{.kickoutReason = KickoutReason::byUser});
         } catch (const Error& error) {
             print("A session was ended, but not told so: " + describe(error));
         }

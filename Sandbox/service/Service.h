@@ -89,7 +89,7 @@ private:
     Sessions::Filter thisComputer() const;
     void push(const Account& account, SyncMessage message);
     void pushItemChange(const QString& kind, const QString& name);
-    void pushKickOut(const Session& session, KickoutReason reason);
+    void pushKickOut(const Session& session, std::optional<MqttMessageDetail> detail);
     void setAutoLogin(const QString& setting);
     void setOtherDevices(qint64 count);
     void saveRivalVersion(const QString& path);

@@ -19,14 +19,19 @@ qint64 number(const QString& text, qint64 highest)
     return value;
 }
 
-KickoutReason reasonNamed(const QString& name)
+/// "bare" leaves the detail out, and "unexplained" gives one without a reason.
+std::optional<MqttMessageDetail> kickOutDetail(const QString& name)
 {
     using enum KickoutReason;
     static const QHash<QString, KickoutReason> reasons{{"permission", permissionChanged},
                                                        {"account", accountChanged},
                                                        {"password", passwordChanged},
                                                        {"other", other}};
-    return reasons.value(name, byUser);
+    if (name == "bare")
+        return std::nullopt;
+    if (name == "unexplained")
+        return MqttMessageDetail{};
+    return MqttMessageDetail{.kickoutReason = reasons.value(name, byUser)};
 }
 
 NoticeItem newNotice(const QString& title, const QString& body)
@@ -47,7 +52,7 @@ Task<QString> Service::carryOut(QString verb, QStringList arguments)
         {"push", [&] { pushItemChange(first, arguments.value(1, "Launch plan")); }},
         {"push-raw", [&] { m_broker.publish(arguments.value(1, account.userKey), first.toUtf8()); }},
         {"auto-login", [&] { setAutoLogin(first); }},
-        {"kick-out", [&] { pushKickOut(m_sessions.end(thisComputer()).first(), reasonNamed(first)); }},
+        {"kick-out", [&] { pushKickOut(m_sessions.end(thisComputer()).first(), kickOutDetail(first)); }},
         {"expire", [&] { m_sessions.expire(thisComputer()); }},
         {"revoke", [&] { m_sessions.end(thisComputer()); }},
         {"restrict", [&] { m_conditions.restrictedUsers << account.userId; }},
@@ -129,11 +134,11 @@ void Service::pushItemChange(const QString& kind, const QString& name)
                      toJson(message));
 }
 
-void Service::pushKickOut(const Session& session, KickoutReason reason)
+void Service::pushKickOut(const Session& session, std::optional<MqttMessageDetail> detail)
 {
     push(session.account, {.action = MqttMessageActionType::kickout,
                            .clientKey = session.clientKey,
-                           .detail = MqttMessageDetail{.kickoutReason = reason}});
+                           .detail = std::move(detail)});
 }
 
 void Service::push(const Account& account, SyncMessage message)

@@ -36,11 +36,12 @@ constexpr auto kCustomActions = std::to_array<RawValue<Page>>({
     {Page::none, "resynchronization"},
 });
 
-QUrl checkedUrl(const QString& text, LazyLogger& log)
+/// `complaint` is what the log says if `text` is no address.
+QUrl checkedUrl(const QString& text, const QString& complaint, LazyLogger& log)
 {
     QUrl url(text, QUrl::StrictMode);
     if (!url.isValid()) {
-        log.error("Cannot create url with " + text);
+        log.error(complaint);
         throw AppError(AppError::Kind::invalidUrl);
     }
     return url;
@@ -69,7 +70,8 @@ Task<std::optional<QUrl>> pageForOpenWebRequest(QString object, QString userKey,
         action->value == Page::item ? QStringList{fields[2]} : fromJson<QStringList>(fields[2].toUtf8());
     if (action->value == Page::mail) {
         log->info("Target ids: " + toJson(ids));
-        co_return checkedUrl(DriveWebLink::sendEmail(prefix, ids), *log);
+        const QString page = DriveWebLink::sendEmail(prefix, ids);
+        co_return checkedUrl(page, "Cannot create url with " + page, *log);
     }
     if (ids.isEmpty()) {
         log->error("Empty ids");
@@ -82,10 +84,13 @@ Task<std::optional<QUrl>> pageForOpenWebRequest(QString object, QString userKey,
             throw AppError(AppError::Kind::emptyResourceLocation);
         co_return std::nullopt;
     }
-    co_return checkedUrl(action->value == Page::item
-                             ? DriveWebLink::action(prefix, name, ids.first(), *location)
-                             : DriveWebLink::fileLockInfo(prefix, ids, *location),
-                         *log);
+    if (action->value == Page::lockInfo) {
+        const QString page = DriveWebLink::fileLockInfo(prefix, ids, *location);
+        co_return checkedUrl(page, "Invalid URL: " + page, *log);
+    }
+    co_return checkedUrl(
+        DriveWebLink::action(prefix, name, ids.first(), *location),
+        QString("Cannot create url with %1, %2, %3").arg(ids.first()).arg(*location).arg(prefix), *log);
 }
 
 } // namespace vantorel

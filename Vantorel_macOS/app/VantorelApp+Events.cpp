@@ -7,17 +7,21 @@
 
 namespace vantorel {
 
+/// A wake matters whether or not someone is signed in, if only to say why nothing follows it.
+void VantorelApp::observeSystemEvents()
+{
+    m_systemEvents.emplace();
+    m_systemEvents->didWake.subscribe(&m_subscriber, [this] { handleSystemWake(); });
+}
+
 void VantorelApp::addNotificationObservers()
 {
-    if (!m_systemEvents)
-        m_systemEvents.emplace();
     auto& observers = m_session->notificationObservers;
     observers.clear();
     observers.push_back(
         DistributedNotifications::shared().observe(std::bind_front(&VantorelApp::receiveNoti, this)));
     observers.push_back(appLanguageChanged().subscribe([this] { languageChanged(); }));
     observers.push_back(m_systemEvents->localeChanged.subscribe([this] { languageChanged(); }));
-    observers.push_back(m_systemEvents->didWake.subscribe([this] { handleSystemWake(); }));
 }
 
 void VantorelApp::receiveNoti(const QString& name, const QString& object)
@@ -60,6 +64,8 @@ void VantorelApp::handleSystemWake()
     Logger::info(LogCategory::general, "System woke from sleep");
     if (m_session->isHandlingWake)
         return Logger::debug(LogCategory::general, "Wake handling already in progress, skipping");
+    if (!syncViewModel.isLoggedIn.get() || !m_loginInfo)
+        return Logger::debug(LogCategory::general, "User not logged in, skip wake reconnect");
     m_session->tasks.launch(handleWakeFromSleep());
 }
 

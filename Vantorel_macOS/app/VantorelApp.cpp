@@ -41,6 +41,7 @@ void VantorelApp::start()
     bindSyncViewModel();
     bindPopoverMenuViewModel();
     bindWindows();
+    observeSystemEvents();
     m_reportManager.output.subscribe(&m_subscriber, std::bind_front(&VantorelApp::handleReportOutput, this));
     m_extension.disconnected.subscribe(&m_subscriber, [this] {
         if (m_loginInfo)

@@ -217,6 +217,7 @@ private:
     Task<> reauthorize();
 
     // VantorelApp+Events.cpp
+    void observeSystemEvents();
     void addNotificationObservers();
     void receiveNoti(const QString& name, const QString& object);
     Task<> handleOpenWebNotification(QString object);

@@ -32,13 +32,30 @@ TEST_F(Connection, PushesAndEventsBecomeNotificationsThatOpenTheirPages)
              Case{{"push", "folder-update", "Specs"}, "“Specs” was updated", "Specs"},
              Case{{"event", "shareProposal", "Budget"}, "invited to folder Budget", "/invitation"},
              Case{{"event", "shareReply", "Draft"}, "comment on “Draft”", "Draft"},
+             Case{{"event", "shareMessage", "Memo"}, "commented on “Memo”", "/shared-with-me"},
+             Case{{"event", "shareMessage", "Notes", "own"}, "commented on “Notes”", "/shared-by-me"},
+             Case{{"event", "autoAccept", "Plans", "anonymous"},
+                  sandbox.account(1).userId + " shared “Plans” with you",
+                  {}},
+             Case{{"event", "add", "Fresh.txt"}, "added “Fresh.txt” to “Design team”", {}},
              Case{{"event", "delete", "Old"}, "deleted the folder “Old”", {}},
+             Case{{"event", "delete", "Gone.txt"}, "deleted the file “Gone.txt”", {}},
          }) {
         sandbox.run(verb);
         ASSERT_EVENTUALLY(wasNotified(text)) << text.toStdString();
         notifications.clickNewest();
         ASSERT_EVENTUALLY(wasOpened(page)) << page.toStdString();
     }
+}
+
+TEST_F(Connection, AnEventNotWorthTellingOrWithoutItsItemPostsNothing)
+{
+    sandbox.run({"event", "add", "Quiet.txt", "silent"});
+    sandbox.run({"event", "shareMessage", "Lost", "keyless"});
+    sandbox.run({"event", "add", "Loud.txt"});
+    ASSERT_EVENTUALLY(wasNotified("“Loud.txt”"));
+    EXPECT_TRUE(hasLogged("Failed - VantorelApp.Error: Can't create URL"));
+    EXPECT_FALSE(wasNotified("Quiet.txt") || wasNotified("Lost"));
 }
 
 TEST_F(Connection, ASwitchThatIsOffAndARubbishMessageSilenceNothingElse)
@@ -59,6 +76,50 @@ TEST_F(Connection, AKickOutIsExplainedEvenWithoutTheExtension)
     confirmAlert(localized("alert_kickout_change_permission"));
     EXPECT_TRUE(isSignedOut() && signInWindow());
     EXPECT_FALSE(UserManager::getLoginUser());
+}
+
+TEST_F(Connection, EachKickOutSignsOutAndSaysWhy)
+{
+    const QString product = localized("IDS_DRIVE_NAME_KX");
+    struct Case {
+        const char* reason;
+        QString text;
+        bool keepsTheUser;
+    };
+    for (const auto& [reason, text, keepsTheUser] : {
+             Case{"user", localized("alert_kickout_by_user", product), true},
+             Case{"unexplained", localized("alert_kickout_by_user", product), false},
+             Case{"permission", localized("alert_kickout_change_permission"), false},
+             Case{"account", localized("alert_kickout_change_account"), false},
+             Case{"password", localized("alert _CHANGE_PASSWORD"), true},
+             Case{"other", localized("IDS_UNKNOWN_ERROR"), true},
+             Case{"bare", localized("IDS_UNKNOWN_ERROR"), true},
+         }) {
+        SCOPED_TRACE(reason);
+        sandbox.run({"kick-out", reason});
+        confirmAlert(text);
+        EXPECT_TRUE(isSignedOut() && signInWindow());
+        EXPECT_EQ(UserManager::getLoginUser().has_value(), keepsTheUser);
+        signIn();
+    }
+}
+
+TEST_F(Connection, TheKickOutWindowListsTheOtherDevicesAndEndsOne)
+{
+    sandbox.run({"devices", "2"});
+    const auto sessions = [this] { return sandbox.run({"sessions"}).count(sandbox.account().userId); };
+    const qsizetype before = sessions();
+    delegate->openKickout();
+    const auto listed = [this] { return textsOf(windows().kickoutWindow.window()); };
+    ASSERT_EVENTUALLY(listed().contains("203.0.113.11") && listed().contains("203.0.113.12"));
+
+    for (QAbstractButton* button : windows().kickoutWindow.window()->findChildren<QAbstractButton*>()) {
+        if (button->accessibleDescription() == "203.0.113.11")
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_EVENTUALLY(!listed().contains("203.0.113.11"));
+    EXPECT_EQ(sessions(), before - 1);
+    EXPECT_TRUE(listed().contains("203.0.113.12") && isSignedIn());
 }
 
 TEST_F(Connection, SigningInEndsTheOtherSessionsIfTheUserWantsThat)
@@ -160,6 +221,29 @@ TEST_F(Connection, AnExpiredLoginIsTriedTwiceAndThenEnds)
     confirmAlert(localized("com_login_autologout"));
     EXPECT_EQ(timesLogged("Try reconnect with attempt"), 2);
     EXPECT_TRUE(isSignedOut() && signInWindow());
+}
+
+TEST_F(Connection, RequestsCloseTogetherAreOneReauthorization)
+{
+    Scheduler::shared().freeze();
+    sandbox.run({"notify", "reauthorizeRequest"});
+    sandbox.run({"notify", "reauthorizeRequest"});
+    // What the extension posts arrives in order, so once this is counted both requests are in.
+    sandbox.run({"notify", "brannicTracking", "resultKeepMyPC"});
+    ASSERT_EVENTUALLY(wasCounted("keepmypc"));
+    advance(2s);
+    ASSERT_EVENTUALLY(hasLogged("Reconnect succeeded"));
+    EXPECT_EQ(timesLogged("Reconnect attempt"), 1);
+}
+
+TEST_F(Connection, AWakeWhileSignedOutIsOnlyLogged)
+{
+    choose(PopoverAction::logout);
+    ASSERT_EVENTUALLY(isSignedOut());
+    SessionBus::announceWake();
+    ASSERT_EVENTUALLY(hasLogged("User not logged in, skip wake reconnect"));
+    EXPECT_TRUE(hasLogged("System woke from sleep"));
+    EXPECT_FALSE(hasLogged("Attempting to reconnect after wake from sleep"));
 }
 
 TEST_F(Connection, AWakeRenewsALoginThatExpiredDuringTheSleep)

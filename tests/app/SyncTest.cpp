@@ -1,3 +1,4 @@
+#include "Common/Deployment.h"
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
 
@@ -158,16 +159,23 @@ TEST_F(Sync, TheExtensionCanAskTheUserAndSignOut)
 
 TEST_F(Sync, FileManagerActionsOpenTheirPagesForTheSignedInUserOnly)
 {
+    const Deployment deployment = Deployment::current();
+    Deployment broken = deployment;
+    broken.web = "no such host";
+    Deployment::setCurrent(broken);
     for (const auto& [object, logged] : {std::pair{"a$b", "Data is incomplete"},
                                          {"stranger$linkHistory$/x", "Invalid user"},
                                          {"%1$a.b.unheardOf$/x", "Unknown action"},
                                          {"%1$linkHistory$gone", "ResourceLocation is empty"},
                                          {"%1$fileLockInfo$[]", "Empty ids"},
-                                         {"%1$sendEmail$/x", "Not valid JSON"}}) {
+                                         {"%1$sendEmail$/x", "Not valid JSON"},
+                                         {"%1$fileLockInfo$[\"/x\"]", "Invalid URL: https://no such host/"},
+                                         {"%1$linkHistory$/x", "Cannot create url with /x, "}}) {
         sandbox.run({"notify", "openWeb", formatted(object, {sandbox.account().userKey})});
         ASSERT_EVENTUALLY(hasLogged(logged)) << object;
     }
     EXPECT_THAT(browser.opened(), IsEmpty());
+    Deployment::setCurrent(deployment);
 
     for (const QString action : {"createShareLink", "sendEmail", "fileLockInfo"}) {
         sandbox.run({"action", action});
