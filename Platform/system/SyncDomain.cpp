@@ -28,7 +28,7 @@ std::optional<QString> SyncDomain::userVisiblePath(const QString& itemIdentifier
 {
     if (std::ranges::count(SyncDomains::all(), identifier, &SyncDomain::identifier) == 0)
         return std::nullopt;
-    const QString root = QDir::cleanPath(folder());
+    QString root = QDir::cleanPath(folder());
     if (itemIdentifier == rootItem)
         return root;
     const QString path = QDir::cleanPath(root + '/' + itemIdentifier);

@@ -11,6 +11,9 @@ namespace {
 
 TEST(SystemEventsTest, ReportsAWakeAndANewLocaleButNotTheirNeighbours)
 {
+    // Both services are there before anybody listens, as they are on a running system.
+    const QDBusConnection login = SessionBus::connectAs("org.freedesktop.login1");
+    const QDBusConnection locale = SessionBus::connectAs("org.freedesktop.locale1");
     SystemEvents events;
     QStringList heard;
     events.didWake.subscribe(&events, [&] { heard << "wake"; });
@@ -18,16 +21,14 @@ TEST(SystemEventsTest, ReportsAWakeAndANewLocaleButNotTheirNeighbours)
     QDBusConnection::systemBus().interface()->isServiceRegistered(
         "org.freedesktop.login1"); // Subscribed now.
 
-    SessionBus::connectAs("org.freedesktop.login1")
-        .send(QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                         "PrepareForSleep")
-              << true);
+    login.send(QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                          "PrepareForSleep")
+               << true);
     SessionBus::announceWake();
     for (const char* property : {"X11Layout", "Locale"}) {
-        SessionBus::connectAs("org.freedesktop.locale1")
-            .send(QDBusMessage::createSignal("/org/freedesktop/locale1", "org.freedesktop.DBus.Properties",
-                                             "PropertiesChanged")
-                  << "org.freedesktop.locale1" << QVariantMap{{property, "ja"}} << QStringList());
+        locale.send(QDBusMessage::createSignal("/org/freedesktop/locale1", "org.freedesktop.DBus.Properties",
+                                               "PropertiesChanged")
+                    << "org.freedesktop.locale1" << QVariantMap{{property, "ja"}} << QStringList());
     }
     ASSERT_EVENTUALLY(heard.size() >= 2);
     settle();
