@@ -2,6 +2,7 @@
 #include "Platform/desktop/SecretStore.h"
 #include "Platform/system/Defaults.h"
 #include "QXLogin/AuthService.h"
+#include "QXLogin/IPMonitor.h"
 #include "QXLogin/SignInView.h"
 #include "settings/AppSettingsManager.h"
 #include "tests/app/AppTest.h"
@@ -102,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
                           [](auto&, const Sandbox& sandbox) { sandbox.run({"revoke"}); }, kUntouched,
                           Outcome::askedAndForgotten}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using SessionEnd = AppTest;
+
+TEST_F(SessionEnd, AnAccessCheckThatIsDeniedSignsOutAndForgetsTheLogin)
+{
+    const Keyring keyring;
+    signIn(0, true);
+    ASSERT_TRUE(isRemembered());
+
+    sandbox.run({"deny"});
+    IPMonitor::shared().checkAcl(); // As on every change of the network.
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified("You are signed out"));
+    EXPECT_FALSE(isRemembered());
+    EXPECT_FALSE(sandbox.isPushConnected());
+
+    sandbox.run({"unrestrict"});
+    signIn();
+}
 
 } // namespace
 } // namespace vantorel::test
