@@ -75,6 +75,8 @@ TEST_P(RememberedLoginAtStart, SignsInAloneOrAsksWithoutLosingAGoodLogin)
         await("the sign-in", [&] { return isSignedIn(); });
         EXPECT_FALSE(hasShownSignIn());
         EXPECT_TRUE(isRemembered());
+        ASSERT_EVENTUALLY(wasCounted("kestrunelogin") && wasCounted("keeplogin"));
+        EXPECT_FALSE(wasCounted("login"));
         return;
     }
     await("the sign-in window", signInWindow);
@@ -103,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
                           [](auto&, const Sandbox& sandbox) { sandbox.run({"revoke"}); }, kUntouched,
                           Outcome::askedAndForgotten}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using SignIn = AppTest;
+
+TEST_F(SignIn, APressOfTheButtonIsCountedWithTheChoiceToStaySignedIn)
+{
+    const Keyring keyring;
+    signIn(0, true);
+    ASSERT_EVENTUALLY(wasCounted("login") && wasCounted("keeplogin"));
+    EXPECT_FALSE(wasCounted("kestrunelogin"));
+}
 
 using SessionEnd = AppTest;
 
