@@ -28,7 +28,10 @@ public:
     explicit Reader(const QString& path)
         : m_file(path, QSettings::IniFormat)
     {
-        if (const QFileInfo info(path); !info.isFile() || !info.isReadable())
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw DeploymentError(path + ": the deployment file does not exist");
+        if (!info.isFile() || !info.isReadable())
             throw DeploymentError(path + ": the deployment file cannot be read");
         if (m_file.status() != QSettings::NoError)
             throw DeploymentError(path + ": the deployment file is not in INI format");
@@ -89,13 +92,22 @@ private:
 
 QString locate()
 {
-    if (const QString named = qEnvironmentVariable("VANTOREL_DEPLOYMENT"); !named.isEmpty())
+    if (const QString named = qEnvironmentVariable("VANTOREL_DEPLOYMENT"); !named.isEmpty()) {
+        if (!QFileInfo::exists(named))
+            throw DeploymentError(named
+                                  + ": the deployment file that VANTOREL_DEPLOYMENT names does not exist");
         return named;
+    }
     const QString name = "vantorel/deployment.ini";
-    const QString found = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, name);
-    return found.isEmpty()
-               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + name
-               : found;
+    if (const QString found = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, name);
+        !found.isEmpty())
+        return found;
+    // Whoever installs the file needs to know where it may go.
+    QStringList searched;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        searched << QDir(folder).filePath(name);
+    throw DeploymentError("The deployment file does not exist. VANTOREL_DEPLOYMENT is not set, and none of "
+                          + searched.join(", ") + " is there");
 }
 
 std::optional<Deployment> loaded;

@@ -73,13 +73,18 @@ QString userAgent()
 
 QString deviceUUID()
 {
-    static const QString uuid = [] {
-        const QByteArray purpose = Folders::instanceName().toUtf8() + ':' + QByteArray::number(getuid());
-        const QByteArray digest =
-            QMessageAuthenticationCode::hash(purpose, machineId(), QCryptographicHash::Sha256);
-        return QUuid::fromRfc4122(digest.left(16)).toString(QUuid::WithoutBraces).toUpper();
-    }();
+    static const QString uuid = deviceUUIDFor(machineId(), Folders::instanceName(), getuid());
     return uuid;
+}
+
+QString deviceUUIDFor(const QByteArray& machineId, const QString& instanceName, uint userId)
+{
+    // Keyed by the machine id, so that the id can neither be turned back into it nor matched with what
+    // other programs derive from it.
+    const QByteArray purpose = instanceName.toUtf8() + ':' + QByteArray::number(userId);
+    const QByteArray digest =
+        QMessageAuthenticationCode::hash(purpose, machineId, QCryptographicHash::Sha256);
+    return QUuid::fromRfc4122(digest.left(16)).toString(QUuid::WithoutBraces).toUpper();
 }
 
 QString clientKey()

@@ -24,6 +24,9 @@ QString userAgent();
 /// Stable for this user on this computer, and derived from the machine id without revealing it.
 QString deviceUUID();
 
+/// What `deviceUUID` is made of: one id for each user and instance of the program on a machine.
+QString deviceUUIDFor(const QByteArray& machineId, const QString& instanceName, uint userId);
+
 /// How the service knows this installation: `deviceUUID` without its dashes.
 QString clientKey();
 

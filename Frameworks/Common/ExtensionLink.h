@@ -6,10 +6,15 @@
 
 #include <memory>
 
+class QLocalServer;
+
 namespace vantorel {
 
 /// The socket on which the extension listens, in a folder that only this user can enter.
 QString extensionSocketPath();
+
+/// Listens on `extensionSocketPath`, taking the place of an earlier listener that died. Throws `Error`.
+void listenOnExtensionSocket(QLocalServer& listener);
 
 /// The application's end of the link to the sync extension.
 class ExtensionClient {

@@ -97,6 +97,15 @@ RpcChannel::Methods methodsOf(FileProviderProtocol& handler)
 
 } // namespace
 
+void listenOnExtensionSocket(QLocalServer& listener)
+{
+    QLocalServer::removeServer(extensionSocketPath());
+    // The folder keeps others out already; the socket does too, should the folder ever be opened up.
+    listener.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!listener.listen(extensionSocketPath()))
+        throw Error("Cannot listen on " + extensionSocketPath() + ": " + listener.errorString());
+}
+
 struct ExtensionServer::Private {
     RpcChannel channel;
     RemoteHost host{channel};
@@ -115,10 +124,7 @@ ExtensionServer::ExtensionServer(FileProviderProtocol& handler)
         d->channel.attach(std::move(socket));
     });
 
-    QLocalServer::removeServer(extensionSocketPath());
-    d->listener.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!d->listener.listen(extensionSocketPath()))
-        throw Error("Cannot listen on " + extensionSocketPath() + ": " + d->listener.errorString());
+    listenOnExtensionSocket(d->listener);
 }
 
 ExtensionServer::~ExtensionServer() = default;

@@ -71,7 +71,7 @@ void SSOLogin::showLoginScreen()
 Task<> SSOLogin::signIn(Credentials credentials)
 {
     if (trackLoginEvent)
-        trackLoginEvent(credentials.keepLogin);
+        trackLoginEvent(LoginType::password, credentials.keepLogin);
     view().showProgress();
     try {
         LoginInfo login = co_await AuthService::signIn(m_mode, credentials.account, credentials.password);
@@ -91,6 +91,8 @@ Task<> SSOLogin::resumeSavedLogin()
     try {
         if (const auto cookies = co_await SecretStore::read(kSecretKey)) {
             const LoginInfo saved{.keepLogin = true, .cookies = QString::fromUtf8(*cookies).split('\n')};
+            if (trackLoginEvent)
+                trackLoginEvent(LoginType::automatic, saved.keepLogin);
             co_return adopt(co_await AuthService::refresh(m_mode, saved));
         }
     } catch (const SSOLoginError& error) {

@@ -11,6 +11,14 @@ class SignInView;
 class Window;
 struct Credentials;
 
+/// How a sign-in began.
+enum class LoginType {
+    /// The user pressed the button of the sign-in window.
+    password,
+    /// The remembered login, without a word from the user.
+    automatic,
+};
+
 class SSOLoginDelegate {
 public:
     virtual ~SSOLoginDelegate() = default;
@@ -52,8 +60,9 @@ public:
 
     /// Whoever sets it clears it.
     SSOLoginDelegate* loginDelegate = nullptr;
-    /// Hears of each press of the sign-in button.
-    std::function<void(bool keepLogin)> trackLoginEvent;
+    /// Hears of each sign-in as it begins: each press of the button, and each try of the remembered login.
+    /// Renewing the current login is no sign-in.
+    std::function<void(LoginType type, bool keepLogin)> trackLoginEvent;
 
     Published<std::optional<LoginInfo>> loginInfo;
 

@@ -97,6 +97,9 @@ Answer Service::userInfo(const Call& call)
 
 Answer Service::checkAcl(const Call& call)
 {
+    // The very words by which a real service says that the session is over for good.
+    if (m_conditions.deniedUsers.contains(call.session->account.userId))
+        throw Refusal(403, "ACCESS_DENIED", "Access is denied");
     const bool isRestricted = m_conditions.restrictedUsers.contains(call.session->account.userId);
     return Answer::json(encode(AclResponseModel{!isRestricted, isRestricted ? "Y" : "N", localAddress(),
                                                 call.query.value("macAddress")}));

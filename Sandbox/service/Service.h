@@ -19,6 +19,8 @@ struct Conditions {
     /// The account that verbs concern: the one that signed in last.
     QString currentUser;
     QStringList restrictedUsers;
+    /// Their access check answers that they may no longer have any.
+    QStringList deniedUsers;
     bool allowsAutoLogin = true;
     bool refusesUploads = false;
     qint64 uploadDelay = 0;
@@ -27,8 +29,8 @@ struct Conditions {
     qint64 bannerRevision = 0;
     QList<NoticeItem> notices;
     QString package = "intact";
-    CODABLE(currentUser, restrictedUsers, allowsAutoLogin, refusesUploads, uploadDelay, failingPaths, banner,
-            bannerRevision, notices, package)
+    CODABLE(currentUser, restrictedUsers, deniedUsers, allowsAutoLogin, refusesUploads, uploadDelay,
+            failingPaths, banner, bannerRevision, notices, package)
 };
 
 /// Every host of a deployment on one port. Its files are: Service.cpp for the way of a request,

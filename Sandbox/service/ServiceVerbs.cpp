@@ -56,7 +56,12 @@ Task<QString> Service::carryOut(QString verb, QStringList arguments)
         {"expire", [&] { m_sessions.expire(thisComputer()); }},
         {"revoke", [&] { m_sessions.end(thisComputer()); }},
         {"restrict", [&] { m_conditions.restrictedUsers << account.userId; }},
-        {"unrestrict", [&] { m_conditions.restrictedUsers.clear(); }},
+        {"deny", [&] { m_conditions.deniedUsers << account.userId; }},
+        {"unrestrict",
+         [&] {
+             m_conditions.restrictedUsers.clear();
+             m_conditions.deniedUsers.clear();
+         }},
         {"devices", [&] { setOtherDevices(number(first, kMostDevices)); }},
         {"conflict", [&] { saveRivalVersion(first); }},
         {"fail-uploads", [&] { m_conditions.refusesUploads = first == "on"; }},

@@ -34,8 +34,9 @@ void VantorelApp::userLogin()
         return;
     m_ssoLogin.changeServer(static_cast<ServiceMode>(loadServerPhase()));
     m_ssoLogin.loginDelegate = this;
-    m_ssoLogin.trackLoginEvent = [this](bool keepLogin) {
-        sendBrannicScreenEventData(BrannicEventType::login);
+    m_ssoLogin.trackLoginEvent = [this](LoginType type, bool keepLogin) {
+        sendBrannicScreenEventData(type == LoginType::automatic ? BrannicEventType::kestruneLogin
+                                                                : BrannicEventType::login);
         if (keepLogin)
             sendBrannicScreenEventData(BrannicEventType::keepLogin);
     };

@@ -1,3 +1,4 @@
+#include "Common/CommonConstants.h"
 #include "Common/Deployment.h"
 #include "Logger/Logger.h"
 #include "Platform/desktop/QuitSignals.h"
@@ -6,18 +7,42 @@
 #include "app/VantorelAppDelegate.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
 using namespace vantorel;
+
+namespace {
+
+bool hasDisplay()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+/// Started from the desktop's menu, nobody reads the error output: on a display the message also shows.
+int refuseToStart(int argc, char** argv, const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (hasDisplay()) {
+        const QApplication application(argc, argv);
+        QMessageBox box(QMessageBox::Critical, CommonConstants::App::name, message, QMessageBox::Ok);
+        box.exec();
+    }
+    return EXIT_FAILURE;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     try {
         Deployment::current();
     } catch (const DeploymentError& error) {
-        std::fprintf(stderr, "Vantorel cannot start. %s\n", error.what());
-        return EXIT_FAILURE;
+        return refuseToStart(argc, argv, QString("Vantorel cannot start. ") + error.what());
     }
 
     const QApplication application(argc, argv);

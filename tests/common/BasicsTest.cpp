@@ -3,11 +3,14 @@
 #include "Common/DriveWebLink.h"
 #include "Common/Formats.h"
 #include "Logger/LazyLogger.h"
+#include "Platform/system/Folders.h"
 #include "support/CompareVersion.h"
 #include "support/CookieValue.h"
 #include "tests/support/Testing.h"
 
 #include <QDir>
+
+#include <unistd.h>
 
 namespace vantorel::test {
 namespace {
@@ -45,10 +48,39 @@ TEST(DriveWebLink, AnIdCannotChangeTheAddress)
               "https://alpha-localhost:8443/drive/web/item?resourceLocation=7&id=a%26b%3D%2F%23");
 }
 
-TEST(Device, TheIdDoesNotRevealTheMachineId)
+/// True if eight characters in a row of `secret` can be read in `id`.
+bool shows(const QString& id, const QByteArray& secret)
 {
-    EXPECT_THAT(Device::clientKey().toStdString(), testing::MatchesRegex("[0-9A-F]{32}"));
-    EXPECT_NE(Device::clientKey().toLower(), readFile("/etc/machine-id").trimmed());
+    const QString plain = id.toLower().remove('-');
+    for (qsizetype start = 0; start + 8 <= secret.size(); ++start) {
+        if (plain.contains(QString::fromLatin1(secret.mid(start, 8)).toLower()))
+            return true;
+    }
+    return false;
+}
+
+TEST(Device, TheIdIsStableAndDoesNotRevealTheMachineId)
+{
+    struct Input {
+        QByteArray machineId;
+        QString instance;
+        uint user = 0;
+    };
+    const Input mine{"4c2f0a7be1d94a6f8e3b5d2c1a0f9e87", "vantorel", 1000};
+    const QString id = Device::deviceUUIDFor(mine.machineId, mine.instance, mine.user);
+    EXPECT_THAT(id.toStdString(), testing::MatchesRegex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"));
+    EXPECT_EQ(Device::deviceUUIDFor(mine.machineId, mine.instance, mine.user), id);
+    EXPECT_FALSE(shows(id, mine.machineId));
+
+    for (const Input& other :
+         {Input{"4c2f0a7be1d94a6f8e3b5d2c1a0f9e88", mine.instance, mine.user},
+          Input{mine.machineId, "vantorel-test", mine.user}, Input{mine.machineId, mine.instance, 1001}})
+        EXPECT_NE(Device::deviceUUIDFor(other.machineId, other.instance, other.user), id);
+
+    const QByteArray machineId = readFile("/etc/machine-id").trimmed();
+    EXPECT_EQ(Device::deviceUUID(), Device::deviceUUIDFor(machineId, Folders::instanceName(), getuid()));
+    EXPECT_EQ(Device::clientKey(), Device::deviceUUID().remove('-'));
+    EXPECT_FALSE(shows(Device::deviceUUID(), machineId));
 }
 
 TEST(Formats, ShortenTextsSizesAndTimes)

@@ -32,7 +32,7 @@ class RpcChannelTest : public testing::Test {
 protected:
     RpcChannelTest()
     {
-        listener.listen(extensionSocketPath());
+        listenOnExtensionSocket(listener);
         connect();
     }
 
@@ -68,8 +68,21 @@ protected:
     std::optional<RpcChannel> callee;
 };
 
+TEST_F(RpcChannelTest, OnlyThisUserCanOpenTheSocket)
+{
+    const QFileInfo socket(extensionSocketPath());
+    for (const QFileInfo& file : {socket, QFileInfo(socket.path())}) {
+        EXPECT_EQ(file.permissions()
+                      & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                          | QFile::WriteUser | QFile::ExeUser),
+                  0)
+            << file.filePath().toStdString();
+    }
+}
+
 TEST_F(RpcChannelTest, CarriesCallsInOrderWhateverTheirSize)
 {
+
     caller.notify("note", QString("line\nbreak"), 1);
     caller.notify("note", QString("b"), 2);
     EXPECT_EQ(run(caller.call<qsizetype>("length", QString(5'000'000, 'x'))), 5'000'000);

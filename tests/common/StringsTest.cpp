@@ -1,5 +1,7 @@
+#include "Common/CommonConstants.h"
 #include "Common/Localization.h"
 #include "Platform/system/Codable.h"
+#include "Platform/system/Defaults.h"
 #include "tests/support/Testing.h"
 
 #include <QDirIterator>
@@ -53,6 +55,14 @@ TEST(Strings, EveryKeyThatTheCodeUsesStandsOnceInAllFiveLanguages)
 TEST(Strings, AnArgumentIsNeverReadAsAFormat)
 {
     EXPECT_EQ(formatted("%2 of %1, 5% %3%", {"%2 %n", "%1"}), "%1 of %2 %n, 5% %");
+}
+
+TEST(Strings, AtFirstStartTheLanguageOfTheSystemIsStored)
+{
+    qputenv("LANGUAGE", "ja");
+    ASSERT_FALSE(Defaults::shared().contains(CommonConstants::appLanguage));
+    EXPECT_EQ(appLanguage(), "ja");
+    EXPECT_EQ(Defaults::shared().string(CommonConstants::appLanguage), "ja");
 }
 
 TEST(Strings, TheFirstLanguageFitsTheLocaleAndAChangeTakesEffect)

@@ -18,9 +18,14 @@ void await(const char* what, const std::function<bool()>& condition)
 
 void RunningApp::launch()
 {
+    start();
+    await("the sign-in window", signInWindow);
+}
+
+void RunningApp::start()
+{
     MainApp::configure();
     delegate.emplace().app.start();
-    await("the sign-in window", signInWindow);
 }
 
 void RunningApp::skipIntroductions() const

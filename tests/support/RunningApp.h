@@ -13,6 +13,8 @@ class RunningApp {
 public:
     /// Returns with the sign-in window open.
     void launch();
+    /// Returns at once, for a start that may sign in by itself.
+    void start();
 
     /// As if both accounts had been here before: no onboarding, and no alert about the extension.
     void skipIntroductions() const;
