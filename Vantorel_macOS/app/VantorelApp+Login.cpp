@@ -24,6 +24,33 @@ QString describeUser(const std::optional<UserResponse>& user)
     return user ? "Optional(\"" + user->userId + "\")" : "nil";
 }
 
+bool cannotConnect(const std::exception& error);
+
+bool cannotConnect(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& inner) {
+        return cannotConnect(inner);
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
+
+/// Whether a request failed because the service could not be reached, however deep the API client has
+/// wrapped the transport's failure.
+bool cannotConnect(const std::exception& error)
+{
+    if (const auto* failure = dynamic_cast<const HttpError*>(&error))
+        return failure->kind == HttpError::Kind::connection;
+    if (const auto* failure = dynamic_cast<const MoyaError*>(&error))
+        return cannotConnect(failure->cause);
+    const auto* failure = dynamic_cast<const OblenBoxAPIError*>(&error);
+    return failure && cannotConnect(failure->underlying);
+}
+
 } // namespace
 
 void VantorelApp::userLogin()
@@ -132,6 +159,8 @@ void VantorelApp::abandonLogin(const std::exception& error, LazyLogger& log)
         m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
         log.error("Couldn't find embedded provider " + type);
         m_tasks.launch(showExtensionDisabledAlert());
+    } else if (cannotConnect(error)) {
+        log.error("Couldn't connect to host " + type);
     } else {
         log.error("Unhandled exception after login " + type + ": " + describe(error));
     }

@@ -167,16 +167,22 @@ TEST_F(SignIn, LaunchingAgainShowsTheWayIn)
     EXPECT_TRUE(windows().popover->isVisible());
 }
 
-/// The parameter is the request whose answer the sign-in is waiting for.
-class InterruptedSignIn : public AppTest, public testing::WithParamInterface<const char*> {
+/// A request whose answer the sign-in is waiting for, and the line that tells how the sign-in ends when the
+/// service dies meanwhile.
+struct Interruption {
+    const char* path;
+    const char* ending;
+};
+
+class InterruptedSignIn : public AppTest, public testing::WithParamInterface<Interruption> {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         writeFile(sandbox.driveFolder() + "/first.txt", "the first user's");
-        sandbox.run({"hold", GetParam()});
+        sandbox.run({"hold", GetParam().path});
         submitSignIn();
-        ASSERT_EVENTUALLY(!sandbox.requests(GetParam()).isEmpty());
+        ASSERT_EVENTUALLY(!sandbox.requests(GetParam().path).isEmpty());
     }
 };
 
@@ -206,6 +212,8 @@ TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
     ASSERT_EVENTUALLY(!app().isLoginInProgress()
                       && (!signInWindow() || findButton(signInWindow(), localized("login_button"))));
     ASSERT_EVENTUALLY(isSignedIn() || isSignedOut());
+    EXPECT_TRUE(hasLogged(GetParam().ending));
+    EXPECT_FALSE(hasLogged("Unhandled exception after login"));
 
     sandbox.run({"start", "service"});
     sandbox.run({"release"});
@@ -215,9 +223,16 @@ TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
     ASSERT_EVENTUALLY(isUploaded("later.txt") && isUploaded("first.txt"));
 }
 
+constexpr auto kUnreachable = "Couldn't connect to host [type: OblenBoxAPIError]";
+
+// The user's information is asked for while the service dies, or after the notices came to nothing; the
+// quota is not needed for the sign-in.
 INSTANTIATE_TEST_SUITE_P(At, InterruptedSignIn,
-                         testing::Values("/login/desktop", NoticeList::path, kUserInfoPath, kSessionsPath,
-                                         "/v1/users/me/quota"));
+                         testing::Values(Interruption{"/login/desktop", "Sign-in failed: "},
+                                         Interruption{NoticeList::path, kUnreachable},
+                                         Interruption{kUserInfoPath, kUnreachable},
+                                         Interruption{kSessionsPath, "Session limit reached"},
+                                         Interruption{"/v1/users/me/quota", "User login success"}));
 
 } // namespace
 } // namespace vantorel::test
