@@ -20,6 +20,7 @@ struct Conditions {
     QString currentUser;
     QStringList restrictedUsers;
     bool allowsAutoLogin = true;
+    bool answersServiceFunction = true;
     bool refusesUploads = false;
     qint64 uploadDelay = 0;
     QStringList failingPaths;
@@ -27,8 +28,8 @@ struct Conditions {
     qint64 bannerRevision = 0;
     QList<NoticeItem> notices;
     QString package = "intact";
-    CODABLE(currentUser, restrictedUsers, allowsAutoLogin, refusesUploads, uploadDelay, failingPaths, banner,
-            bannerRevision, notices, package)
+    CODABLE(currentUser, restrictedUsers, allowsAutoLogin, answersServiceFunction, refusesUploads,
+            uploadDelay, failingPaths, banner, bannerRevision, notices, package)
 };
 
 /// Every host of a deployment on one port. Its files are: Service.cpp for the way of a request,

@@ -97,6 +97,59 @@ TEST_F(SignIn, TheLoginIsRememberedExactlyWhileTheSettingIsOn)
     EXPECT_FALSE(isRemembered());
 }
 
+TEST_F(SignIn, ChangesTheAutoLoginSettingOnlyWhenTheServiceHasSaidSo)
+{
+    const Keyring keyring;
+    const QString userId = sandbox.account().userId;
+    // What the service says of staying signed in: through the user's functions, or nothing at all over an
+    // earlier answer that is missing or is no Boolean.
+    const std::map<QString, std::function<void()>> services{
+        {"allows", [&] { sandbox.run({"auto-login", "on"}); }},
+        {"refuses", [&] { sandbox.run({"auto-login", "off"}); }},
+        {"says nothing",
+         [&] {
+             sandbox.run({"service-function", "off"});
+             Defaults::shared().remove(CommonConstants::isShowAutoLogin);
+         }},
+        {"said a text",
+         [&] {
+             sandbox.run({"service-function", "off"});
+             Defaults::shared().set(CommonConstants::isShowAutoLogin, "true");
+         }},
+    };
+    struct Case {
+        const char* service;
+        bool keepLogin;
+        std::optional<bool> before;
+        bool after;
+    };
+    for (const auto& [service, keepLogin, before, after] : {
+             Case{"allows", true, std::nullopt, true},
+             {"allows", false, true, true},
+             {"says nothing", true, true, true},
+             {"said a text", true, false, false},
+             {"said a text", false, true, true},
+             {"refuses", true, true, false},
+         }) {
+        const auto description = testing::Message() << service << ", keep " << keepLogin << ", before "
+                                                    << (before ? *before ? "on" : "off" : "none");
+        services.at(service)();
+        Defaults::shared().remove(userId);
+        if (before) {
+            SettingsData settings{LoginInfo::placeholder(userId)};
+            settings.basicSettings.autoLogin = *before;
+            delegate->settingsManager.saveSettings(settings, userId);
+        }
+        signIn(0, keepLogin);
+        const auto stored = delegate->settingsManager.settings(userId);
+        ASSERT_TRUE(stored) << description;
+        EXPECT_EQ(stored->basicSettings.autoLogin, after) << description;
+        EXPECT_EQ(isRemembered(), keepLogin && after) << description;
+        choose(PopoverAction::logout);
+        sandbox.run({"service-function", "on"});
+    }
+}
+
 TEST_F(SignIn, TheFourthDeviceIsRefused)
 {
     signIn();
