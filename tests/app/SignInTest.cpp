@@ -150,6 +150,28 @@ TEST_F(SignIn, ChangesTheAutoLoginSettingOnlyWhenTheServiceHasSaidSo)
     }
 }
 
+TEST_F(SignIn, WritesDetailedLinesOnlyWhileTheSendLogWindowRecordsThem)
+{
+    const auto detailedLines = [] { return logText().count("] [debug] "); };
+    signIn();
+    EXPECT_TRUE(delegate->settingsManager.settingsStorage().get().basicSettings.errorLogRecordSetting);
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    EXPECT_EQ(detailedLines(), 0);
+
+    delegate->openSendLogWindow();
+    dropFile("b.txt");
+    awaitSynced("b.txt");
+    EXPECT_GT(detailedLines(), 1);
+
+    windows().sendLogSettingWindow.close();
+    const qsizetype recorded = detailedLines();
+    EXPECT_TRUE(hasLogged("Stop recording error logs"));
+    dropFile("c.txt");
+    awaitSynced("c.txt");
+    EXPECT_EQ(detailedLines(), recorded);
+}
+
 TEST_F(SignIn, TheFourthDeviceIsRefused)
 {
     signIn();
