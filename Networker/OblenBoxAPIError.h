@@ -3,6 +3,8 @@
 #include "Common/Item.h"
 #include "Platform/system/Subject.h"
 
+#include <exception>
+
 namespace vantorel {
 
 /// Why the service refused a call. `describe` gives its case for the log, `errorDescription` a sentence
@@ -69,6 +71,9 @@ public:
     int statusCode = 0;
     /// Of `http` and `resourceAlreadyExist`.
     std::optional<Item> item;
+    /// Of `undefined`: the failure of the request itself, if there was one, so that a caller can tell an
+    /// unreachable service from one that answered nonsense.
+    std::exception_ptr underlying;
 
 private:
     OblenBoxAPIError(Kind failure, const QString& text, const QString& cause = {});

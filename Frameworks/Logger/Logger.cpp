@@ -42,7 +42,9 @@ struct Log {
     Log()
     {
         output.set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v (%s:%#)");
-        output.set_level(spdlog::level::debug);
+        // Detailed lines fill the disk and tell more than a user may expect, so they are written only while
+        // the user records them for us.
+        output.set_level(spdlog::level::info);
         // The lines just before a crash are the ones that matter.
         output.flush_on(spdlog::level::debug);
     }

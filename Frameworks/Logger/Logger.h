@@ -43,7 +43,7 @@ void error(LogCategory category, const QString& message, Location where = Locati
 /// Sends Qt's own warnings, and so those of the platform layer, to the log.
 void captureQtMessages();
 
-/// While recording, which is the default, debug lines are written too.
+/// While recording, debug lines are written too. A process starts without.
 void setErrorLogRecordingEnabled(bool isEnabled);
 
 /// Names the user in the lines that follow; empty for nobody.

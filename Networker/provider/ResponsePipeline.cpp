@@ -58,7 +58,9 @@ Result<QJsonObject, OblenBoxAPIError> dictionaryResult(const RequestResult& resu
     if (const MoyaError* failure = result.failure()) {
         if (const auto named = failure->causeAs<OblenBoxAPIError>(); named && failure->kind == underlying)
             return *named;
-        return OblenBoxAPIError::undefined("Failed to parse error", describe(*failure));
+        OblenBoxAPIError error = OblenBoxAPIError::undefined("Failed to parse error", describe(*failure));
+        error.underlying = std::make_exception_ptr(*failure);
+        return error;
     }
     const QJsonValue json = result.get().mapJSON();
     if (!json.isObject())

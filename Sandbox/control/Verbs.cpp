@@ -30,6 +30,8 @@ constexpr auto kVerbs = std::to_array<Verb>({
      "Pushes a message about the item of that name."},
     {service, "push-raw PAYLOAD [TOPIC]", "Pushes any text, by default on the user's own topic."},
     {service, "auto-login on|off", "Allows or forbids staying signed in, and pushes the change."},
+    {service, "service-function on|off",
+     "Answers the user's information with or without the functions that the account may use."},
     {service, "kick-out [user|permission|account|password|other|unexplained|bare]",
      "Ends this computer's session for that reason, and pushes the kick-out: without a reason, or without "
      "any detail."},

@@ -85,7 +85,7 @@ Answer Service::userInfo(const Call& call)
                                            .migrationToolPermission = Audience::administrators,
                                            .useFileRequest = true};
     }
-    if (expand.contains("serviceFunction")) {
+    if (expand.contains("serviceFunction") && m_conditions.answersServiceFunction) {
         user.serviceFunction = ServiceFunction{
             .onServices = {"drive", "message"},
             .onServiceDetails = {CommonConstants::ServiceDetails::mailWeb},

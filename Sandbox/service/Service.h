@@ -22,6 +22,7 @@ struct Conditions {
     /// Their access check answers that they may no longer have any.
     QStringList deniedUsers;
     bool allowsAutoLogin = true;
+    bool answersServiceFunction = true;
     bool refusesUploads = false;
     qint64 uploadDelay = 0;
     QStringList failingPaths;
@@ -29,8 +30,8 @@ struct Conditions {
     qint64 bannerRevision = 0;
     QList<NoticeItem> notices;
     QString package = "intact";
-    CODABLE(currentUser, restrictedUsers, deniedUsers, allowsAutoLogin, refusesUploads, uploadDelay,
-            failingPaths, banner, bannerRevision, notices, package)
+    CODABLE(currentUser, restrictedUsers, deniedUsers, allowsAutoLogin, answersServiceFunction,
+            refusesUploads, uploadDelay, failingPaths, banner, bannerRevision, notices, package)
 };
 
 /// Every host of a deployment on one port. Its files are: Service.cpp for the way of a request,

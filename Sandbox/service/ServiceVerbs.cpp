@@ -52,6 +52,7 @@ Task<QString> Service::carryOut(QString verb, QStringList arguments)
         {"push", [&] { pushItemChange(first, arguments.value(1, "Launch plan")); }},
         {"push-raw", [&] { m_broker.publish(arguments.value(1, account.userKey), first.toUtf8()); }},
         {"auto-login", [&] { setAutoLogin(first); }},
+        {"service-function", [&] { m_conditions.answersServiceFunction = first == "on"; }},
         {"kick-out", [&] { pushKickOut(m_sessions.end(thisComputer()).first(), kickOutDetail(first)); }},
         {"expire", [&] { m_sessions.expire(thisComputer()); }},
         {"revoke", [&] { m_sessions.end(thisComputer()); }},

@@ -24,6 +24,33 @@ QString describeUser(const std::optional<UserResponse>& user)
     return user ? "Optional(\"" + user->userId + "\")" : "nil";
 }
 
+bool cannotConnect(const std::exception& error);
+
+bool cannotConnect(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& inner) {
+        return cannotConnect(inner);
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
+
+/// Whether a request failed because the service could not be reached, however deep the API client has
+/// wrapped the transport's failure.
+bool cannotConnect(const std::exception& error)
+{
+    if (const auto* failure = dynamic_cast<const HttpError*>(&error))
+        return failure->kind == HttpError::Kind::connection;
+    if (const auto* failure = dynamic_cast<const MoyaError*>(&error))
+        return cannotConnect(failure->cause);
+    const auto* failure = dynamic_cast<const OblenBoxAPIError*>(&error);
+    return failure && cannotConnect(failure->underlying);
+}
+
 } // namespace
 
 void VantorelApp::userLogin()
@@ -133,6 +160,8 @@ void VantorelApp::abandonLogin(const std::exception& error, LazyLogger& log)
         m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
         log.error("Couldn't find embedded provider " + type);
         m_tasks.launch(showExtensionDisabledAlert());
+    } else if (cannotConnect(error)) {
+        log.error("Couldn't connect to host " + type);
     } else {
         log.error("Unhandled exception after login " + type + ": " + describe(error));
     }
@@ -230,21 +259,34 @@ void VantorelApp::updateAutoLoginVisibility()
                                functions->onFunctionCodes.contains(kAutoLoginFunctionCode));
 }
 
-/// The setting starts out as the user's choice in the sign-in window, if the service allows that; from then
-/// on the login is remembered exactly while the setting is on.
+/// Staying signed in takes both the service's leave and the user's wish. A sign-in turns the setting on
+/// where the two agree and off where the service refuses; where the service says nothing, or the user did
+/// not ask this time, the earlier choice stands. A login is remembered only while the setting is on, and
+/// only if it was asked for in the sign-in window or the setting is turned on later.
 void VantorelApp::setupAutoLogin()
 {
     const SettingsStorage storage = m_settingsManager.settingsStorage();
     SettingsData settings = storage.get();
-    const bool autoLogin =
-        m_loginInfo->keepLogin && Defaults::shared().boolean(CommonConstants::isShowAutoLogin);
-    if (std::exchange(settings.basicSettings.autoLogin, autoLogin) != autoLogin)
+    bool& autoLogin = settings.basicSettings.autoLogin;
+    const bool wasOn = autoLogin;
+    const QJsonValue isAllowed = Defaults::shared().value(CommonConstants::isShowAutoLogin);
+    if (isAllowed == QJsonValue(false))
+        autoLogin = false;
+    else if (isAllowed == QJsonValue(true) && m_loginInfo->keepLogin)
+        autoLogin = true;
+    if (autoLogin != wasOn)
         m_settingsManager.saveSettings(settings, m_loginInfo->user.userID);
+    if (!autoLogin)
+        m_ssoLogin.setKeepLogin(false);
 
     m_session->settingsObserver = std::make_unique<QObject>();
-    storage.observe(m_session->settingsObserver.get(), [this](const SettingsData& changed) {
-        m_ssoLogin.setKeepLogin(changed.basicSettings.autoLogin);
-    });
+    storage.observe(m_session->settingsObserver.get(),
+                    [this, isOn = autoLogin](const SettingsData& changed) mutable {
+                        if (changed.basicSettings.autoLogin == isOn)
+                            return;
+                        isOn = changed.basicSettings.autoLogin;
+                        m_ssoLogin.setKeepLogin(isOn);
+                    });
 }
 
 void VantorelApp::setupAutoRun()

@@ -103,12 +103,12 @@ void VantorelApp::switchSettingsTo(const std::optional<LoginInfo>& login)
     applyBasicSettings();
 }
 
-/// For a record that comes into use. A change to the one in use is applied by the page that makes it.
+/// For a record that comes into use. A change to the one in use is applied by the page that makes it. The
+/// stored recording switch is not applied: detailed lines are written only while the send-log window is
+/// open, for a day at most.
 void VantorelApp::applyBasicSettings()
 {
-    const BasicSettingData settings = m_settingsManager.settingsStorage().get().basicSettings;
-    Window::setShownInTaskBar(!settings.hideIcon);
-    Logger::setErrorLogRecordingEnabled(settings.errorLogRecordSetting);
+    Window::setShownInTaskBar(!m_settingsManager.settingsStorage().get().basicSettings.hideIcon);
 }
 
 void VantorelApp::setupStatusItem()

@@ -97,6 +97,81 @@ TEST_F(SignIn, TheLoginIsRememberedExactlyWhileTheSettingIsOn)
     EXPECT_FALSE(isRemembered());
 }
 
+TEST_F(SignIn, ChangesTheAutoLoginSettingOnlyWhenTheServiceHasSaidSo)
+{
+    const Keyring keyring;
+    const QString userId = sandbox.account().userId;
+    // What the service says of staying signed in: through the user's functions, or nothing at all over an
+    // earlier answer that is missing or is no Boolean.
+    const std::map<QString, std::function<void()>> services{
+        {"allows", [&] { sandbox.run({"auto-login", "on"}); }},
+        {"refuses", [&] { sandbox.run({"auto-login", "off"}); }},
+        {"says nothing",
+         [&] {
+             sandbox.run({"service-function", "off"});
+             Defaults::shared().remove(CommonConstants::isShowAutoLogin);
+         }},
+        {"said a text",
+         [&] {
+             sandbox.run({"service-function", "off"});
+             Defaults::shared().set(CommonConstants::isShowAutoLogin, "true");
+         }},
+    };
+    struct Case {
+        const char* service;
+        bool keepLogin;
+        std::optional<bool> before;
+        bool after;
+    };
+    for (const auto& [service, keepLogin, before, after] : {
+             Case{"allows", true, std::nullopt, true},
+             {"allows", false, true, true},
+             {"says nothing", true, true, true},
+             {"said a text", true, false, false},
+             {"said a text", false, true, true},
+             {"refuses", true, true, false},
+         }) {
+        const auto description = testing::Message() << service << ", keep " << keepLogin << ", before "
+                                                    << (before ? *before ? "on" : "off" : "none");
+        services.at(service)();
+        Defaults::shared().remove(userId);
+        if (before) {
+            SettingsData settings{LoginInfo::placeholder(userId)};
+            settings.basicSettings.autoLogin = *before;
+            delegate->settingsManager.saveSettings(settings, userId);
+        }
+        signIn(0, keepLogin);
+        const auto stored = delegate->settingsManager.settings(userId);
+        ASSERT_TRUE(stored) << description;
+        EXPECT_EQ(stored->basicSettings.autoLogin, after) << description;
+        EXPECT_EQ(isRemembered(), keepLogin && after) << description;
+        choose(PopoverAction::logout);
+        sandbox.run({"service-function", "on"});
+    }
+}
+
+TEST_F(SignIn, WritesDetailedLinesOnlyWhileTheSendLogWindowRecordsThem)
+{
+    const auto detailedLines = [] { return logText().count("] [debug] "); };
+    signIn();
+    EXPECT_TRUE(delegate->settingsManager.settingsStorage().get().basicSettings.errorLogRecordSetting);
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    EXPECT_EQ(detailedLines(), 0);
+
+    delegate->openSendLogWindow();
+    dropFile("b.txt");
+    awaitSynced("b.txt");
+    EXPECT_GT(detailedLines(), 1);
+
+    windows().sendLogSettingWindow.close();
+    const qsizetype recorded = detailedLines();
+    EXPECT_TRUE(hasLogged("Stop recording error logs"));
+    dropFile("c.txt");
+    awaitSynced("c.txt");
+    EXPECT_EQ(detailedLines(), recorded);
+}
+
 TEST_F(SignIn, TheFourthDeviceIsRefused)
 {
     signIn();
@@ -167,16 +242,22 @@ TEST_F(SignIn, LaunchingAgainShowsTheWayIn)
     EXPECT_TRUE(windows().popover->isVisible());
 }
 
-/// The parameter is the request whose answer the sign-in is waiting for.
-class InterruptedSignIn : public AppTest, public testing::WithParamInterface<const char*> {
+/// A request whose answer the sign-in is waiting for, and the line that tells how the sign-in ends when the
+/// service dies meanwhile.
+struct Interruption {
+    const char* path;
+    const char* ending;
+};
+
+class InterruptedSignIn : public AppTest, public testing::WithParamInterface<Interruption> {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
         writeFile(sandbox.driveFolder() + "/first.txt", "the first user's");
-        sandbox.run({"hold", GetParam()});
+        sandbox.run({"hold", GetParam().path});
         submitSignIn();
-        ASSERT_EVENTUALLY(!sandbox.requests(GetParam()).isEmpty());
+        ASSERT_EVENTUALLY(!sandbox.requests(GetParam().path).isEmpty());
     }
 };
 
@@ -206,6 +287,8 @@ TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
     ASSERT_EVENTUALLY(!app().isLoginInProgress()
                       && (!signInWindow() || findButton(signInWindow(), localized("login_button"))));
     ASSERT_EVENTUALLY(isSignedIn() || isSignedOut());
+    EXPECT_TRUE(hasLogged(GetParam().ending));
+    EXPECT_FALSE(hasLogged("Unhandled exception after login"));
 
     sandbox.run({"start", "service"});
     sandbox.run({"release"});
@@ -215,9 +298,16 @@ TEST_P(InterruptedSignIn, EndsTruthfullyWhenTheServiceDies)
     ASSERT_EVENTUALLY(isUploaded("later.txt") && isUploaded("first.txt"));
 }
 
+constexpr auto kUnreachable = "Couldn't connect to host [type: OblenBoxAPIError]";
+
+// The user's information is asked for while the service dies, or after the notices came to nothing; the
+// quota is not needed for the sign-in.
 INSTANTIATE_TEST_SUITE_P(At, InterruptedSignIn,
-                         testing::Values("/login/desktop", NoticeList::path, kUserInfoPath, kSessionsPath,
-                                         "/v1/users/me/quota"));
+                         testing::Values(Interruption{"/login/desktop", "Sign-in failed: "},
+                                         Interruption{NoticeList::path, kUnreachable},
+                                         Interruption{kUserInfoPath, kUnreachable},
+                                         Interruption{kSessionsPath, "Session limit reached"},
+                                         Interruption{"/v1/users/me/quota", "User login success"}));
 
 } // namespace
 } // namespace vantorel::test

@@ -2,8 +2,38 @@
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
 
+#include <QElapsedTimer>
+
 namespace vantorel::test {
 namespace {
+
+/// A figure from a "Name: value" line of one of this process's files in /proc.
+qint64 procFigure(const QString& file, const QByteArray& name)
+{
+    for (const QByteArray& line : readFile("/proc/self/" + file).split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).simplified().split(' ').first().toLongLong();
+    }
+    throw std::runtime_error("No " + name.toStdString() + " in " + file.toStdString());
+}
+
+/// Peak resident memory, in KiB, since `resetPeakMemory`.
+qint64 peakMemory()
+{
+    return procFigure("status", "VmHWM");
+}
+
+void resetPeakMemory()
+{
+    QFile control("/proc/self/clear_refs");
+    ASSERT_TRUE(control.open(QIODevice::WriteOnly) && control.write("5") == 1);
+}
+
+/// All that this process has read from files and sockets.
+qint64 bytesRead()
+{
+    return procFigure("io", "rchar");
+}
 
 class Sync : public AppTest {
 protected:
@@ -134,6 +164,29 @@ TEST_F(Sync, StorageSenseFreesOnlyOldFilesAndOnlyWhenItIsOn)
     app().resume();
     ASSERT_EVENTUALLY(!old.exists());
     EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/new.txt"));
+}
+
+TEST_F(Sync, APausedFileIsReadToItsEndInPiecesAndNothingOutsideTheDrive)
+{
+    constexpr qint64 size = qint64(1) << 30;
+    app().pause();
+    QFile big(sandbox.driveFolder() + "/big.bin");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(size));
+    big.close();
+    writeFile(sandbox.driveFolder() + "/../outside.bin", "another account's");
+
+    resetPeakMemory();
+    const qint64 memoryBefore = peakMemory();
+    const qint64 readBefore = bytesRead();
+    QElapsedTimer sinceLastTurn;
+    sinceLastTurn.start();
+    app().notifyPausedFiles({"/../outside.bin", "/big.bin"});
+    qint64 longestStall = 0;
+    ASSERT_EVENTUALLY(
+        (longestStall = std::max(longestStall, sinceLastTurn.restart()), bytesRead() - readBefore >= size));
+    EXPECT_LT(longestStall, 250);
+    EXPECT_LT(peakMemory() - memoryBefore, 64 << 10);
+    EXPECT_TRUE(hasLogged("URL: none for the paused item /../outside.bin"));
 }
 
 TEST_F(Sync, TheExtensionCanAskTheUserAndSignOut)

@@ -1,5 +1,6 @@
 #include "Common/Deployment.h"
 #include "Common/Device.h"
+#include "Logger/Logger.h"
 #include "Networker/CookieText.h"
 #include "Networker/targets/AuthAPI.h"
 #include "Networker/targets/OblenBoxAPI.h"
@@ -236,6 +237,7 @@ TEST_F(Endpoints, EveryRequestNamesTheClientAndCarriesTheCurrentCookies)
 
     const auto other = std::make_shared<CookieStorage>();
     other->setCookie(toCookies("session=3").first());
+    Logger::setErrorLogRecordingEnabled(true); // for the detailed line about the cookies
     api.reloadCookies(other);
     run(api.deleteFile("f"));
     EXPECT_EQ(header("Cookie"), "session=3");

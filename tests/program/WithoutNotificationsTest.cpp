@@ -17,8 +17,11 @@ TEST(WithoutNotifications, SignInSyncPushAndSignOutAllStillWork)
     program.await("the upload", [&] { return QFile::exists(program.sandbox.uploads() + "/a.txt"); });
     program.awaitIcon("tray_sync_completion");
 
+    // Each notice that finds no daemon leaves a warning: the sign-in's two, then the push's.
+    const auto unshown = [&] { return program.log().count("No notifications can be shown"); };
+    program.await("the sign-in's notice", [&] { return unshown() == 2; });
     program.sandbox.run({"push", "unlock", "a.txt"});
-    program.await("the push", [&] { return program.log().contains("Preparing to sync the message"); });
+    program.await("the push", [&] { return unshown() == 3; });
 
     program.choose(localized("ID_TRAY_LOGOUT_PLUMWICK"));
     program.awaitIcon("tray_logout");
