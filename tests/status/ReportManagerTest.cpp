@@ -149,7 +149,7 @@ struct PlainModel {
         refresh();
     }
 
-    /// A new login starts from `normal`; a renewed one shows what holds.
+    /// A new login starts from `normal`; a renewed one goes on showing what holds, a failure for instance.
     void signIn(bool isInactive)
     {
         const bool isRenewal = isUserActive && !isInactive;
