@@ -22,13 +22,18 @@ double milliseconds(auto&& work)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+inline double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
 /// The median of what `measure` answers in `runs` calls.
 double median(int runs, auto&& measure)
 {
     std::vector<double> values(runs);
     std::ranges::generate(values, measure);
-    std::ranges::sort(values);
-    return values[values.size() / 2];
+    return median(std::move(values));
 }
 
 } // namespace vantorel::bench

@@ -1,5 +1,7 @@
-// How quickly the tray and the window of failed items appear, and how the tray bears a burst of reports.
+// How quickly the tray and the window of failed and conflicted items appear, and how the tray bears a burst
+// of reports.
 
+#include "Common/Localization.h"
 #include "Figure.h"
 #include "Platform/desktop/Popover.h"
 #include "Platform/desktop/Window.h"
@@ -13,8 +15,10 @@
 #include "tray/MainView.h"
 #include "tray/PopoverMenuViewModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
+#include <QTest>
 
 namespace vantorel::bench {
 namespace {
@@ -29,6 +33,14 @@ SyncInfo makeReport(qint64 key, SyncStatus status)
             .reportDate = QDateTime::currentDateTimeUtc(),
             .failedReason = "There is not enough space in your drive.",
             .helpURL = "https://localhost/help"};
+}
+
+SyncInfo makeConflict(qint64 key)
+{
+    SyncInfo report = makeReport(key, SyncStatus::completed);
+    report.task.kind = SyncTask::Kind::conflict;
+    report.task.remoteFile = FileInfo{.name = report.filename, .updateTime = "2026-01-02 03:04:05"};
+    return report;
 }
 
 /// Runs the event loop until the rows of a list have been drawn and the frame is complete.
@@ -77,6 +89,12 @@ struct Scene {
             manager.syncInput.send(ReportManager::Add{makeReport(key, status)});
     }
 
+    void addConflicts(qint64 first, qint64 count)
+    {
+        for (qint64 key = first; key < first + count; ++key)
+            manager.syncInput.send(ReportManager::Add{makeConflict(key)});
+    }
+
     double openTray(int rows)
     {
         add(0, rows, SyncStatus::completed);
@@ -114,17 +132,39 @@ double longestStall()
     return longest;
 }
 
-double openFailedWindow()
+struct WindowTimes {
+    double open = 0;
+    double switchTab = 0;
+};
+
+/// Click to painted, with both lists long: opening on the failed ones, then going over to the conflicts.
+WindowTimes openFailedWindow()
 {
     Scene scene;
     scene.add(0, 20'000, SyncStatus::error);
+    scene.addConflicts(20'000, 20'000);
     test::settle();
     std::optional<Window> window;
-    return milliseconds([&] {
+    WindowTimes times;
+    times.open = milliseconds([&] {
         window.emplace(WindowOptions{}, new FailConflictView(scene.viewModel));
         window->bringToFront();
         RowsPainted::await();
     });
+    test::settle();
+
+    QAbstractButton* conflicts = nullptr;
+    for (auto* button : window->content()->findChildren<QAbstractButton*>()) {
+        if (button->text() == localized("list_fail_crash_crashtab"))
+            conflicts = button;
+    }
+    if (!conflicts)
+        qFatal("The window has no tab of conflicts");
+    times.switchTab = milliseconds([&] {
+        QTest::mouseClick(conflicts, Qt::LeftButton);
+        RowsPainted::await();
+    });
+    return times;
 }
 
 } // namespace
@@ -142,5 +182,13 @@ int main(int argc, char** argv)
     report("popover_first_open", Scene().openTray(100), "ms");
     report("popover_open", median(9, [] { return Scene().openTray(100); }), "ms");
     report("gui_stall", median(3, longestStall), "ms");
-    report("failed_window_open", median(5, openFailedWindow), "ms");
+    std::vector<double> opens;
+    std::vector<double> switches;
+    for (int run = 0; run < 5; ++run) {
+        const WindowTimes times = openFailedWindow();
+        opens.push_back(times.open);
+        switches.push_back(times.switchTab);
+    }
+    report("failed_window_open", median(opens), "ms");
+    report("conflicts_tab_switch", median(switches), "ms");
 }

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <mosquitto.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <condition_variable>
@@ -121,6 +122,8 @@ public:
 
     void run()
     {
+        // So that a look at the process's threads tells the push channel's from the others.
+        pthread_setname_np(pthread_self(), "push channel");
         const auto keepAlive = m_options.keepAlive;
         int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
                                        int(keepAlive.count()));

@@ -50,6 +50,13 @@ void Scheduler::advance(Duration duration)
     arm();
 }
 
+std::optional<Duration> Scheduler::nextDue() const
+{
+    if (m_queue.empty())
+        return std::nullopt;
+    return m_queue.begin()->first;
+}
+
 void Scheduler::fireNext()
 {
     m_queue.begin()->second->fire();

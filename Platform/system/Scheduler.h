@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace vantorel {
 
@@ -30,6 +31,9 @@ public:
 
     /// Skips ahead, firing each timer at its moment and running what it posts before the next one.
     void advance(Duration duration);
+
+    /// When the earliest timer is due, if any is running.
+    std::optional<Duration> nextDue() const;
 
 private:
     friend class Timer;

@@ -1,3 +1,4 @@
+#include "Logger/Logger.h"
 #include "QXLogin/IPMonitor.h"
 #include "tests/app/AppTest.h"
 
@@ -240,6 +241,7 @@ TEST_F(Connection, AWakeWhileSignedOutIsOnlyLogged)
 {
     choose(PopoverAction::logout);
     ASSERT_EVENTUALLY(isSignedOut());
+    Logger::setErrorLogRecordingEnabled(true); // for the detailed line about the skipped reconnect
     SessionBus::announceWake();
     ASSERT_EVENTUALLY(hasLogged("User not logged in, skip wake reconnect"));
     EXPECT_TRUE(hasLogged("System woke from sleep"));

@@ -79,10 +79,16 @@ struct PlainModel {
         return found;
     }
 
-    void add(SyncInfo info)
+    void add(const SyncInfo& info)
     {
-        if (info.task.file && info.task.file->isIgnored)
+        if (!isUserActive || (info.task.file && info.task.file->isIgnored))
             return;
+        merge(info);
+        refresh();
+    }
+
+    void merge(SyncInfo info)
+    {
         const auto existing = std::ranges::find(reports, info.reportKey, &SyncInfo::reportKey);
         if (existing != reports.end()) {
             if (info.syncStatus == SyncStatus::synchronizing) {
@@ -102,53 +108,126 @@ struct PlainModel {
         reports.insert(place, info);
     }
 
-    void refresh()
+    AppStatus compute() const
     {
         const qsizetype total = reports.size();
         const qsizetype done = std::ranges::count(reports, 4, weight);
         const qsizetype failed = std::ranges::count_if(reports, isFailed);
         const qsizetype conflicted = std::ranges::count_if(reports, isConflicted);
         const std::vector<std::pair<bool, AppStatus>> chain{
+            {!isUserActive, {isReachable ? Kind::logout : Kind::networkOff}},
             {!isOnline, {Kind::networkOff}},
             {isHeld, {Kind::pauseConditionalAccess}},
             {total == 0, {Kind::normal}},
             {isPaused, {Kind::pause}},
             {done != total, {Kind::syncing, total, done, failed, conflicted}},
-            {failed + conflicted == 0, {Kind::completed, total}},
+            {failed + conflicted == 0 || isClearData, {Kind::completed, total, 0, failed}},
             {true, {Kind::failed, 0, 0, failed, conflicted}},
         };
-        const AppStatus next = std::ranges::find(chain, true, &std::pair<bool, AppStatus>::first)->second;
-        if (next.kind != status.kind || next.kind == Kind::syncing)
-            status = next;
+        return std::ranges::find(chain, true, &std::pair<bool, AppStatus>::first)->second;
     }
 
+    /// A new case is news, and while syncing so are the counts.
+    void refresh()
+    {
+        const AppStatus next = compute();
+        if (next.kind != cached.kind || (next.kind == Kind::syncing && next != cached))
+            show(next);
+    }
+
+    void show(const AppStatus& status) { cached = shown = status; }
+
+    void set(bool& flag, bool value)
+    {
+        flag = value;
+        refresh();
+    }
+
+    void removeWhere(auto condition)
+    {
+        reports.removeIf(condition);
+        refresh();
+    }
+
+    /// A new login starts from `normal`; a renewed one goes on showing what holds, a failure for instance.
+    void signIn(bool isInactive)
+    {
+        const bool isRenewal = isUserActive && !isInactive;
+        isUserActive = !isInactive;
+        isClearData = isClearData && isInactive;
+        show(isRenewal ? compute() : AppStatus{Kind::normal});
+    }
+
+    void clearData()
+    {
+        isHeld = false;
+        isClearData = true;
+        removeWhere([](const SyncInfo&) { return true; });
+    }
+
+    void logOut()
+    {
+        clearData();
+        isUserActive = false;
+        show({Kind::logout});
+        ++logouts;
+    }
+
+    /// Shown until the status really changes: the one it is measured against stays.
+    void loseExtension() { shown = {Kind::networkOff}; }
+
     QList<SyncInfo> reports;
+    bool isUserActive = true;
+    bool isReachable = true;
     bool isOnline = true;
     bool isHeld = false;
     bool isPaused = false;
-    AppStatus status{Kind::normal};
+    bool isClearData = false;
+    AppStatus cached{Kind::normal};
+    AppStatus shown{Kind::normal};
+    int logouts = 0;
 };
 
-/// Sends one random input to both.
-void feed(Manager& manager, PlainModel& model, std::mt19937& random, int keys)
+/// Sends one random input to both. `isReachable` is what the manager's probe finds.
+void feed(Manager& manager, PlainModel& model, bool& isReachable, std::mt19937& random, int keys)
 {
     const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
     const QString localId = QString("/%1").arg(below(keys / 2));
     // Few keys make the status change often; many fill lists that are longer than one run.
-    switch (below(keys * 4)) {
-    case 0: return manager.input.send(Manager::MqttOnline{model.isOnline = below(5) > 0});
-    case 1: return manager.input.send(Manager::PauseStatus{model.isPaused = below(5) == 0});
-    case 2: return manager.input.send(Manager::ConditionalAccessPause{model.isHeld = below(5) == 0});
+    switch (below(std::max(keys * 4, 40))) {
+    case 0:
+        isReachable = model.isReachable = below(3) > 0;
+        model.set(model.isOnline, below(5) > 0);
+        return manager.input.send(Manager::MqttOnline{model.isOnline});
+    case 1:
+        model.set(model.isPaused, below(5) == 0);
+        return manager.input.send(Manager::PauseStatus{model.isPaused});
+    case 2:
+        model.set(model.isHeld, below(5) == 0);
+        return manager.input.send(Manager::ConditionalAccessPause{model.isHeld});
     case 3:
-        model.reports.removeIf(PlainModel::isFailed);
+        model.removeWhere(PlainModel::isFailed);
         return manager.syncInput.send(Manager::DeleteAllFailedReports{});
     case 4:
-        model.reports.removeIf(PlainModel::isConflicted);
+        model.removeWhere(PlainModel::isConflicted);
         return manager.syncInput.send(Manager::DeleteAllConflictedReports{});
+    case 5:
+    case 6: {
+        LoginInfo login;
+        login.isInactive = below(4) == 0;
+        model.signIn(login.isInactive);
+        return manager.input.send(Manager::UserActive{login});
+    }
+    case 7: model.loseExtension(); return manager.input.send(Manager::FileproviderDisconnected{});
+    case 8: model.clearData(); return manager.input.send(Manager::ClearData{});
+    case 9: model.logOut(); return manager.input.send(Manager::UserLogout{});
+    case 10:
+        model.removeWhere([](const SyncInfo&) { return true; });
+        return manager.syncInput.send(Manager::RemoveAll{});
     default: break;
     }
     if (below(20) == 0) {
-        model.reports.removeIf(
+        model.removeWhere(
             [&](const SyncInfo& info) { return info.task.file && info.task.file->localId == localId; });
         return manager.syncInput.send(Manager::Delete{localId});
     }
@@ -179,19 +258,23 @@ TEST_F(ReportManagerTest, AgreesWithAPlainModelOnRandomInputs)
     PlainModel model;
     std::mt19937 random(7);
     for (const auto& [keys, burst] : {std::pair(4, 1), {6, 8}, {1500, 20}}) {
-        model.reports.clear();
-        model.refresh();
+        // Each run starts signed in, whatever the last one ended with, and with an empty list.
+        model.signIn(false);
+        model.removeWhere([](const SyncInfo&) { return true; });
+        manager.input.send(Manager::UserActive{});
         manager.syncInput.send(Manager::RemoveAll{});
         for (int round = 0; round < 4000 / burst; ++round) {
             const ReportList earlier = last.failedReports;
             const QList<SyncInfo> earlierContent = byIndex(earlier);
-            for (int step = 0; step < burst; ++step) {
-                feed(manager, model, random, keys);
-                model.refresh();
-            }
+            for (int step = 0; step < burst; ++step)
+                feed(manager, model, isReachable, random, keys);
             SCOPED_TRACE(testing::Message() << keys << " keys, round " << round);
-            ASSERT_LE(published().size(), 1);
-            ASSERT_EQ(shown, model.status);
+            const QStringList outputs = published();
+            // A logout ends the update that it joins, so that the lists arrive before its own output.
+            const int logouts = std::exchange(model.logouts, 0);
+            ASSERT_EQ(outputs.count("logoutOutput"), logouts);
+            ASSERT_LE(outputs.size() - logouts, logouts + 1);
+            ASSERT_EQ(shown, model.shown);
             ASSERT_TRUE(last.reports == model.reports.mid(0, 100));
             ASSERT_TRUE(byIndex(last.failedReports) == model.where(PlainModel::isFailed));
             ASSERT_TRUE(byIndex(last.conflictedReports) == model.where(PlainModel::isConflicted));

@@ -16,6 +16,7 @@ struct SyncViewModelTest : testing::Test {
         Scheduler::shared().freeze();
         model.changed.subscribe(&model, [this] { ++m_refreshes; });
     }
+    ~SyncViewModelTest() override { setAppLanguage(m_language); }
 
     int refreshes()
     {
@@ -33,6 +34,8 @@ struct SyncViewModelTest : testing::Test {
 
 private:
     int m_refreshes = 0;
+    /// A test that switches the language leaves the next one the language it found.
+    const QString m_language = appLanguage();
 };
 
 TEST_F(SyncViewModelTest, EachStatusHasItsLineIconAndButton)

@@ -92,8 +92,10 @@ TEST_F(TaskTest, AdvancingFiresEachTimerAtItsMoment)
     stop.start(25h, [&] { tick.stop(); });
     Scheduler::shared().advance(10h - 1ms);
     EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(Scheduler::shared().nextDue(), Scheduler::shared().now() + 1ms);
     Scheduler::shared().advance(100h);
     EXPECT_THAT(steps, ElementsAre("tick", "tick"));
+    EXPECT_EQ(Scheduler::shared().nextDue(), std::nullopt);
 }
 
 TEST(Scheduler, FiresByItselfUnlessFrozen)
