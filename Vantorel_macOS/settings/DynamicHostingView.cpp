@@ -9,8 +9,7 @@ namespace vantorel {
 namespace {
 
 // The desktop tells a window where it is and how big, but not when the user takes hold of its frame or
-// lets go. A gesture lasts while a mouse button is down, and otherwise (the keyboard can move a window too)
-// while the window keeps changing, with pauses no longer than this.
+// lets go. A gesture lasts while a mouse button is down, and for a last change a moment after.
 constexpr Duration kGesturePause = 400ms;
 
 } // namespace
@@ -52,9 +51,11 @@ bool DynamicHostingView::event(QEvent* event)
 bool DynamicHostingView::eventFilter(QObject* watched, QEvent* event)
 {
     // What this program asks of its window arrives at once; what the desktop does to it, later and
-    // spontaneously. Here nothing but the user moves or resizes a window that is up.
+    // spontaneously. The window manager also moves a window of its own accord, as it puts it on the screen,
+    // but the user does so only with a mouse button held down.
     const bool isChange = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-    if (watched == m_window && isChange && event->spontaneous() && m_window->isVisible())
+    if (watched == m_window && isChange && event->spontaneous() && m_window->isVisible()
+        && (m_isUserInteracting || X11::isPointerButtonDown()))
         userMovedOrResized();
     return Panel::eventFilter(watched, event);
 }

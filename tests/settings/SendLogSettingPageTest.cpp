@@ -92,7 +92,7 @@ TEST_F(SendLogSettingPageTest, JustSendingShrinksTheWindowAndAsksNothing)
 
 TEST_F(SendLogSettingPageTest, ANewHeightWaitsUntilTheUserLetsGoOfTheWindow)
 {
-    // The desktop moves and resizes the window behind the program's back, as it does for the user.
+    // The desktop moves and resizes the window behind the program's back, for the user or of its own accord.
     const std::pair<const char*, std::function<void(QWindow&)>> gestures[]{
         {"move", [](QWindow& handle) { handle.setPosition(handle.position() + QPoint(7, 5)); }},
         {"resize", [](QWindow& handle) { handle.resize(handle.width(), handle.height() + 9); }},
@@ -101,22 +101,27 @@ TEST_F(SendLogSettingPageTest, ANewHeightWaitsUntilTheUserLetsGoOfTheWindow)
     clock.freeze();
     for (const auto& [name, gesture] : gestures) {
         const SendLogSettingPage* const page = openResizable();
+        QWindow& handle = *window->windowHandle();
+        gesture(handle);
+        settle();
         EXPECT_FALSE(page->isUserInteracting()) << name;
-        gesture(*window->windowHandle());
+
+        QTest::mousePress(&handle, Qt::LeftButton, {}, {1, 1});
+        gesture(handle);
         settle();
         EXPECT_TRUE(page->isUserInteracting()) << name;
-
         const QRect held = window->geometry();
-        click("IDS_SEND_LOG_JUSTSEND");
-        clock.advance(399ms);
-        gesture(*window->windowHandle());
+        button("IDS_SEND_LOG_JUSTSEND")->click();
+        clock.advance(1s);
+        gesture(handle);
         settle();
         const QRect during = window->geometry();
         EXPECT_EQ(during.height(), held.height() + (name == std::string_view("resize") ? 9 : 0)) << name;
-        clock.advance(399ms);
+        clock.advance(1s);
         EXPECT_TRUE(page->isUserInteracting()) << name;
 
-        clock.advance(1ms);
+        QTest::mouseRelease(&handle, Qt::LeftButton, {}, {1, 1});
+        clock.advance(400ms);
         settle();
         EXPECT_FALSE(page->isUserInteracting()) << name;
         EXPECT_EQ(window->geometry(), QRect(during.topLeft(), QSize(500, 337))) << name;
@@ -138,8 +143,11 @@ TEST_F(SendLogSettingPageTest, OnlyTheWindowThatHoldsThePageIsWatched)
     second.show();
     settle();
     const auto userMoves = [page](QWidget& host) {
-        host.windowHandle()->setPosition(host.windowHandle()->position() + QPoint(3, 3));
+        QWindow* const handle = host.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, {1, 1});
+        handle->setPosition(handle->position() + QPoint(3, 3));
         settle();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, {1, 1});
         return page->isUserInteracting();
     };
     EXPECT_FALSE(userMoves(second));
