@@ -175,6 +175,18 @@ void setShownInTaskBar(QWidget& window, bool isShown)
                             isShown ? 0 : 1, &skip);
 }
 
+bool isPointerButtonDown()
+{
+    if (!isInUse())
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
+    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2
+                                  | XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4
+                                  | XCB_KEY_BUT_MASK_BUTTON_5;
+    const auto reply =
+        owned(xcb_query_pointer_reply(connection(), xcb_query_pointer(connection(), root()), nullptr));
+    return reply && (reply->mask & kButtons) != 0;
+}
+
 std::unique_ptr<QObject> monitorClicks(std::function<void()> handler)
 {
     if (!isInUse() || !ClickMonitor::extension().present)

@@ -19,6 +19,10 @@ void activate(QWidget& window);
 
 void setShownInTaskBar(QWidget& window, bool isShown);
 
+/// Whether a mouse button is held down, wherever the pointer is: also while the window manager has taken it
+/// to move or resize a window, which Qt does not hear of.
+bool isPointerButtonDown();
+
 /// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no
 /// grab: the click reaches its window, and the screen can still be locked. The handler must not drop the
 /// result.

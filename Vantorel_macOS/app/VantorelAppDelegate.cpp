@@ -63,10 +63,13 @@ void VantorelAppDelegate::openConfigurationWindow(std::optional<SettingsCategory
 
 void VantorelAppDelegate::openSendLogWindow()
 {
-    windowManager.sendLogSettingWindow.show({.title = localized("IDS_SEND_LOG"), .isMinimizable = true}, [&] {
+    WindowSlot& slot = windowManager.sendLogSettingWindow;
+    slot.show({.title = localized("IDS_SEND_LOG"), .isMinimizable = true, .isResizable = true}, [&] {
         return new SendLogSettingPage(settingsManager.settingsStorage(), app.settingViewModel, app,
                                       [this] { windowManager.sendLogSettingWindow.close(); });
     });
+    slot.window()->setMinimumSize(SendLogSettingPage::minimumWindowSize);
+    slot.window()->setMaximumSize(SendLogSettingPage::maximumWindowSize);
 }
 
 void VantorelAppDelegate::openFailConflictWindow()

@@ -20,6 +20,10 @@ public:
                        Action onCancel);
     ~SendLogSettingPage() override;
 
+    /// The window may be made taller, for a long text, or shorter; never wider or narrower.
+    static constexpr QSize minimumWindowSize{500, 300};
+    static constexpr QSize maximumWindowSize{500, 800};
+
     /// Says that only a signed-in user can send logs.
     static DriveAlert* loggedOutAlert();
 

@@ -47,6 +47,8 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
 
     setAccessibleName(config.attributedTitle ? config.attributedTitle->text() : config.title);
     setFixedWidth(config.width);
+    // Without the icon its row is empty but stays, so the title keeps the column's spacing beneath it. A
+    // spacer gets no spacing of its own in a Qt stack: the spacer is that spacing.
     setLayout(column(
         {.spacing = 16, .margins = all(24)},
         {

@@ -3,6 +3,7 @@
 #include "tests/settings/SettingsFixture.h"
 
 #include <QUuid>
+#include <QWindow>
 
 namespace vantorel::test {
 namespace {
@@ -18,6 +19,18 @@ struct SendLogSettingPageTest : SettingsFixture {
         window.reset();
         present(
             new SendLogSettingPage(manager.settingsStorage(), viewModel, app, [this] { window->close(); }));
+    }
+
+    /// In a window as the application makes it, which the user may make taller or shorter.
+    SendLogSettingPage* openResizable()
+    {
+        auto* const page = new SendLogSettingPage(manager.settingsStorage(), viewModel, app, [] {});
+        window = std::make_unique<Window>(WindowOptions{.isResizable = true}, page);
+        window->setMinimumSize(SendLogSettingPage::minimumWindowSize);
+        window->setMaximumSize(SendLogSettingPage::maximumWindowSize);
+        window->show();
+        settle();
+        return page;
     }
 
     /// Whether a debug line reaches the log; the stored flag must agree.
@@ -75,6 +88,76 @@ TEST_F(SendLogSettingPageTest, JustSendingShrinksTheWindowAndAsksNothing)
     EXPECT_EQ(window->height(), 500);
     EXPECT_TRUE(isRecording());
     EXPECT_THAT(takeEvents(), ElementsAre(infoJustSend, infoJustSendLog, logHelpCenter, infoReenact));
+}
+
+TEST_F(SendLogSettingPageTest, ANewHeightWaitsUntilTheUserLetsGoOfTheWindow)
+{
+    // The desktop moves and resizes the window behind the program's back, for the user or of its own accord.
+    const std::pair<const char*, std::function<void(QWindow&)>> gestures[]{
+        {"move", [](QWindow& handle) { handle.setPosition(handle.position() + QPoint(7, 5)); }},
+        {"resize", [](QWindow& handle) { handle.resize(handle.width(), handle.height() + 9); }},
+    };
+    auto& clock = Scheduler::shared();
+    clock.freeze();
+    for (const auto& [name, gesture] : gestures) {
+        const SendLogSettingPage* const page = openResizable();
+        QWindow& handle = *window->windowHandle();
+        gesture(handle);
+        settle();
+        EXPECT_FALSE(page->isUserInteracting()) << name;
+
+        QTest::mousePress(&handle, Qt::LeftButton, {}, {1, 1});
+        gesture(handle);
+        settle();
+        EXPECT_TRUE(page->isUserInteracting()) << name;
+        const QRect held = window->geometry();
+        button("IDS_SEND_LOG_JUSTSEND")->click();
+        clock.advance(1s);
+        gesture(handle);
+        settle();
+        const QRect during = window->geometry();
+        EXPECT_EQ(during.height(), held.height() + (name == std::string_view("resize") ? 9 : 0)) << name;
+        clock.advance(1s);
+        EXPECT_TRUE(page->isUserInteracting()) << name;
+
+        QTest::mouseRelease(&handle, Qt::LeftButton, {}, {1, 1});
+        clock.advance(400ms);
+        settle();
+        EXPECT_FALSE(page->isUserInteracting()) << name;
+        EXPECT_EQ(window->geometry(), QRect(during.topLeft(), QSize(500, 337))) << name;
+
+        // Its own change of height is not taken for the user's.
+        click("IDS_SEND_LOG_REENACT");
+        EXPECT_EQ(window->height(), 500) << name;
+        EXPECT_FALSE(page->isUserInteracting()) << name;
+    }
+}
+
+TEST_F(SendLogSettingPageTest, OnlyTheWindowThatHoldsThePageIsWatched)
+{
+    QWidget first;
+    QWidget second;
+    auto* const page = new SendLogSettingPage(manager.settingsStorage(), viewModel, app, [] {});
+    page->setParent(&first);
+    first.show();
+    second.show();
+    settle();
+    const auto userMoves = [page](QWidget& host) {
+        QWindow* const handle = host.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, {1, 1});
+        handle->setPosition(handle->position() + QPoint(3, 3));
+        settle();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, {1, 1});
+        return page->isUserInteracting();
+    };
+    EXPECT_FALSE(userMoves(second));
+    EXPECT_TRUE(userMoves(first));
+
+    page->setParent(&second);
+    page->show();
+    EXPECT_FALSE(page->isUserInteracting());
+    EXPECT_FALSE(userMoves(first));
+    EXPECT_TRUE(userMoves(second));
 }
 
 TEST_F(SendLogSettingPageTest, ARecordingIsSentWithConsentAndThenStops)

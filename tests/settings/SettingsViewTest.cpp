@@ -2,6 +2,8 @@
 
 #include "Common/CommonNotice.h"
 #include "notices/NoticeViewModel.h"
+#include "settings/InformationSettingsPage.h"
+#include "settings/SessionList.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/UrlRecorder.h"
 
@@ -20,6 +22,12 @@ struct SettingsViewTest : SettingsFixture {
     {
         viewModel.current.set(category);
         present(new SettingsView(manager.settingsStorage(), viewModel, app));
+    }
+
+    template <class Page>
+    qsizetype alive() const
+    {
+        return window->findChildren<Page*>().size();
     }
 };
 
@@ -171,6 +179,43 @@ TEST_F(SettingsViewTest, SevenQuickClicksOnTheTitleResetTheLoginOnce)
     EXPECT_THAT(app.calls, ElementsAre("resetLoginData"));
     tap(7);
     EXPECT_EQ(app.calls.size(), 1);
+}
+
+TEST_F(SettingsViewTest, APageHearsAnswersOnlyWhileItIsShownAndEachOnce)
+{
+    NoticeViewModel notices;
+    viewModel.noticeViewModel = &notices;
+    const NoticeItem update{
+        .uuid = "n-1", .date = QDateTime::currentDateTimeUtc(), .update = AppUpdate{"99.0"}};
+    server.answer("GET", NoticeList::path, {.body = toJson(NoticeList{{update}})});
+    listSessions(2);
+
+    // The answers come only after the pages that asked for them have gone, all but the last.
+    server.hold();
+    open(SettingsCategory::basic);
+    for (int round = 0; round < 3; ++round) {
+        click("hybrid_setting_info");
+        if (round < 2)
+            click("hybrid_setting_general_default");
+    }
+    ASSERT_EVENTUALLY(server.requests(kSessions).size() == 3
+                      && server.requests(NoticeList::path).size() == 1);
+    EXPECT_EQ(alive<SessionList>(), 0);
+    EXPECT_EQ(alive<InformationSettingsPage>(), 1);
+    server.release();
+    ASSERT_EVENTUALLY(shows("IDS_NOTICE_AVAILABLE"));
+    EXPECT_EQ(textsOf(window.get()).count(localized("IDS_NOTICE_AVAILABLE")), 1);
+    click("IDS_UPDATER_INFOBOX_TITLE2");
+    EXPECT_THAT(app.calls, ElementsAre("openNoticeDetailWindow"));
+
+    click("hybrid_setting_general_default");
+    ASSERT_EVENTUALLY(button("VBAlreadyLoginCell_KickOut"));
+    EXPECT_EQ(server.requests(kSessions).size(), 4);
+    EXPECT_EQ(alive<SessionList>(), 1);
+    EXPECT_EQ(alive<InformationSettingsPage>(), 0);
+    const auto kickOuts = window->findChildren<QAbstractButton*>();
+    EXPECT_EQ(std::ranges::count(kickOuts, localized("VBAlreadyLoginCell_KickOut"), &QAbstractButton::text),
+              2);
 }
 
 TEST_F(SettingsViewTest, OffersAnUpdateOnlyIfItIsNewer)

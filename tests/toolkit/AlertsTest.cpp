@@ -206,6 +206,19 @@ TEST_F(Alerts, ThePopupActsThenHidesThenTellsButStaysForItsLink)
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
+TEST_F(Alerts, ThePopupsTitleKeepsTheIconsRowWithOrWithoutTheIcon)
+{
+    // The row stays in the column either way: its spacing below, and the disc when there is one.
+    for (const auto& [showIcon, top] : {std::pair{false, 24 + 16}, {true, 24 + 32 + 16}}) {
+        CommonPopupView popup({.title = "Title", .showIcon = showIcon, .primaryButtonText = "OK"});
+        popup.show();
+        const auto labels = popup.findChildren<QLabel*>();
+        const auto title = std::ranges::find(labels, QString("Title"), &QLabel::text);
+        ASSERT_NE(title, labels.end());
+        EXPECT_EQ((*title)->mapTo(&popup, QPoint()).y(), top) << showIcon;
+    }
+}
+
 TEST_F(Alerts, APopupsActionMayDeleteIt)
 {
     std::unique_ptr<CommonPopupView> popup;
