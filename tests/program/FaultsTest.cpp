@@ -49,6 +49,8 @@ public:
     {
         if (GetParam().needsOwnNetwork)
             enterOwnNetwork();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         program.emplace();
         program->launch();
         program->signIn();
@@ -371,7 +373,10 @@ std::vector<Fault> faults()
              const ChildProcess tracer({"strace",
                                         {"-f", "-p", QString::number(test.program->process->pid()), "-e",
                                          "trace=linkat", "-e", "inject=linkat:signal=SIGKILL"}});
-             tracer.await([&] { return tracer.errors().contains("attached"); });
+             if (!waitFor([&] { return tracer.errors().contains("attached") || !tracer.isRunning(); })
+                 || !tracer.isRunning())
+                 GTEST_SKIP() << "This system does not let a program be traced: "
+                              << tracer.errors().constData();
              test.program->choose(localized("ID_TRAY_LOGOUT_PLUMWICK"));
              ASSERT_TRUE(waitFor([&] { return !test.program->process->isRunning(); }));
              ASSERT_EQ(test.program->process->exitCode(), 128 + SIGKILL);
@@ -403,6 +408,8 @@ std::vector<Fault> faults()
 TEST_P(Faults, LeaveItRunningTruthfulAndWhole)
 {
     GetParam().strike(*this);
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     ASSERT_TRUE(program->process->isRunning());
     if (isSignedOut())
