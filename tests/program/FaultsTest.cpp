@@ -101,10 +101,11 @@ public:
     void beginHeldSignIn(const QString& step)
     {
         signOut();
+        const qsizetype earlier = sandbox().requests(step).size();
         sandbox().run({"hold", step});
         program->choose(localized("ID_TRAY_LOGIN_PLUMWICK"));
         program->submitSignIn();
-        await("the request " + step, [&] { return !sandbox().requests(step).isEmpty(); });
+        await("the request " + step, [&] { return sandbox().requests(step).size() > earlier; });
     }
 
     void release() { sandbox().run({"release"}); }
