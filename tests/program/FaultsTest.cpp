@@ -14,7 +14,9 @@
 namespace vantorel::test {
 namespace {
 
+using testing::Contains;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr auto kUploads = "/upload/*";
 constexpr auto kOwnFile = "/mine.txt";
@@ -40,8 +42,8 @@ struct Fault {
     bool needsOwnNetwork = false;
 };
 
-/// Each fault strikes the program as it runs for a returning user who keeps the login and has a file of
-/// their own in sync. Afterwards it must be running, signed in or truthfully signed out, able to sync,
+/// Each fault strikes the program as it runs for a returning user who has changed a setting and has a file
+/// of their own in sync. Afterwards it must be running, signed in or truthfully signed out, able to sync,
 /// with the user's settings and files as they were.
 class Faults : public testing::TestWithParam<Fault> {
 public:
@@ -64,7 +66,6 @@ public:
     }
 
     Sandbox& sandbox() { return program->sandbox; }
-    StatusNotifierPanel& panel() { return *program->panel; }
 
     void await(const QString& what, const std::function<bool()>& condition)
     {
@@ -158,7 +159,9 @@ public:
         dropFile("/second.txt", 1);
         awaitSynced("/second.txt", 1);
         EXPECT_FALSE(isUploaded(kOwnFile, 1));
-        EXPECT_FALSE(panel().toolTip().contains(sandbox().account().name)) << panel().toolTip().toStdString();
+        const QStringList topics = sandbox().run({"subscriptions"}).split('\n');
+        EXPECT_THAT(topics, Not(Contains(sandbox().account().userKey)));
+        EXPECT_THAT(topics, Not(Contains(sandbox::sharedFolderTopic(sandbox().account().userId))));
         for (const auto& request : sandbox().requests().mid(earlier))
             EXPECT_NE(request.account, sandbox().account().userId) << request.path.toStdString();
         signOut();
@@ -370,7 +373,7 @@ std::vector<Fault> faults()
         {"KilledWhileSavingSettings",
          [](Faults& test) {
              // The sign-out is written down, and the program dies as it is about to give the written file
-             // its name, the one step that only saving a file takes.
+             // a name: a step that only saving a file takes.
              const ChildProcess tracer({"strace",
                                         {"-f", "-p", QString::number(test.program->process->pid()), "-e",
                                          "trace=linkat", "-e", "inject=linkat:signal=SIGKILL"}});
@@ -381,6 +384,8 @@ std::vector<Fault> faults()
              test.program->choose(localized("ID_TRAY_LOGOUT_PLUMWICK"));
              ASSERT_TRUE(waitFor([&] { return !test.program->process->isRunning(); }));
              ASSERT_EQ(test.program->process->exitCode(), 128 + SIGKILL);
+             EXPECT_TRUE(tracer.errors().contains(Faults::sharedDefaults().toUtf8()))
+                 << tracer.errors().constData();
              test.program->launch();
              test.program->awaitIcon("tray_logout");
          }},
