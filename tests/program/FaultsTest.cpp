@@ -286,14 +286,6 @@ std::vector<Fault> faults()
              test.await("the notification", [&] { return wasNotified(test.notifications, "Specs"); });
              test.release();
          }},
-        {"ServiceDuringSignIn",
-         [](Faults& test) {
-             test.beginHeldSignIn("/v1/users/me");
-             test.sandbox().run({"kill", "service"});
-             test.awaitEitherWay();
-             test.sandbox().run({"start", "service"});
-             test.release();
-         }},
         {"BrokerDuringSignIn",
          [](Faults& test) {
              test.beginHeldSignIn("/v1/addon-clients");
@@ -351,6 +343,16 @@ std::vector<Fault> faults()
              test.signInAs(0);
              test.awaitSynced("/held.txt");
          }},
+        {"KilledDuringSync",
+         [](Faults& test) {
+             test.beginHeldSync();
+             test.program->process->kill();
+             test.release();
+             test.program->launch();
+             test.program->awaitIcon("tray_logout");
+             test.signInAs(0);
+             test.awaitSynced("/held.txt");
+         }},
         {"NetworkAwayDuringSignIn",
          [](Faults& test) {
              test.beginHeldSignIn("/v1/users/me");
@@ -391,6 +393,13 @@ std::vector<Fault> faults()
          }},
     };
     for (const auto& [step, name] : kSignInSteps) {
+        rows.push_back({"ServiceDiesAwaiting" + name, [step](Faults& test) {
+                            test.beginHeldSignIn(step);
+                            test.sandbox().run({"kill", "service"});
+                            test.awaitEitherWay();
+                            test.sandbox().run({"start", "service"});
+                            test.release();
+                        }});
         rows.push_back({"SignOutAwaiting" + name, [step](Faults& test) {
                             test.beginHeldSignIn(step);
                             if (test.isSignInWindowOpen())
