@@ -343,6 +343,13 @@ std::vector<Fault> faults()
              test.signInAs(0);
              test.awaitSynced("/held.txt");
          }},
+        {"SignOutDuringSync",
+         [](Faults& test) {
+             test.beginHeldSync();
+             test.signOut();
+             test.release();
+             test.signInTheSecondUser();
+         }},
         {"KilledDuringSync",
          [](Faults& test) {
              test.beginHeldSync();
