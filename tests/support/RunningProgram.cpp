@@ -52,8 +52,7 @@ RunningProgram::~RunningProgram()
     if (process) {
         if (process->isRunning())
             quit();
-        EXPECT_THAT(leaks(), testing::IsEmpty()) << "after the end";
-        EXPECT_FALSE(process->errors().contains("Sanitizer")) << process->errors().constData();
+        expectCleanRecord("after the end");
     }
     if (testing::Test::HasFailure() && std::uncaught_exceptions() == 0)
         std::cout << wholeLog().right(8000).constData();
@@ -61,6 +60,9 @@ RunningProgram::~RunningProgram()
 
 void RunningProgram::launch()
 {
+    // What the earlier run printed goes with it.
+    if (process)
+        expectCleanRecord("before the next launch");
     process.reset();
     if (panel)
         panel.emplace();
@@ -83,6 +85,12 @@ void RunningProgram::expectCleanExit()
 {
     EXPECT_TRUE(waitFor([this] { return !process->isRunning(); }));
     EXPECT_EQ(process->exitCode(), 0) << process->errors().constData();
+}
+
+void RunningProgram::expectCleanRecord(const char* when) const
+{
+    EXPECT_THAT(leaks(), testing::IsEmpty()) << when;
+    EXPECT_FALSE(process->errors().contains("Sanitizer")) << process->errors().constData();
 }
 
 void RunningProgram::submitSignIn(bool keepLogin)

@@ -54,6 +54,8 @@ public:
 
 private:
     std::optional<int> findEntry(const QString& text);
+    /// Fails the test if a secret has leaked or a sanitizer has complained.
+    void expectCleanRecord(const char* when) const;
 
     qsizetype m_earlierLog = 0;
 };
