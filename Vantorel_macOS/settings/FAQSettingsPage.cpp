@@ -36,6 +36,7 @@ public:
         : Clickable(localized(item.question),
                     [item] { Workspace::openWebAddress(QUrl(DriveWebLink::useGuide(item.articlePath))); })
     {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setLayout(row({.spacing = 12, .margins = sides(8, 16)},
                       {
                           expanding(paragraph(localized(item.question), {.color = Colors::primaryTextColor})),
@@ -61,7 +62,7 @@ FAQSettingsPage::FAQSettingsPage()
             list->addLayout(column({.margins = sides(8)}, {separator()}));
         list->addWidget(new FAQQuestionRow(item));
     }
-    list->addStretch();
+    list->addStretch(1);
 
     auto* const title = new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"), TextStyle::Title());
     title->setFixedHeight(75);

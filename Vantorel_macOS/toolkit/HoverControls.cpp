@@ -99,10 +99,12 @@ void VHoverButton::paint(QPainter& painter)
     const QColor fill = isHovering() ? Colors::hoverGray900 : Colors::bottomBarBgColor;
     Surface{.fill = fill, .radius = 8}.draw(painter, rect());
 
-    const TextBlock caption({text(), {Fonts::minFont(), Colors::primaryGray800}},
-                            {.maxLines = 2, .alignment = Qt::AlignHCenter, .lineSpacing = -2}, width() - 4);
+    const TextStyle style{Fonts::minFont(), Colors::primaryGray800};
+    const TextFlow flow{.maxLines = 2, .alignment = Qt::AlignHCenter, .lineSpacing = -2};
+    const TextBlock caption({text(), style}, flow, width() - 4);
     const int iconRoom = m_image.isEmpty() ? 0 : kIconSide + 6;
-    const int top = (height() - iconRoom - caption.size().height()) / 2;
+    // Centred as if the caption had one line, so that the icons of a row of buttons stay level.
+    const int top = (height() - iconRoom - TextBlock({QString(), style}, flow).size().height()) / 2;
     drawImage(painter, {(width() - kIconSide) / 2, top, kIconSide, kIconSide}, m_image,
               Colors::primaryGray800);
     caption.draw(painter, rect().adjusted(0, top + iconRoom, 0, 0));

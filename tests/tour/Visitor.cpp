@@ -1,6 +1,7 @@
 #include "tests/tour/Visitor.h"
 
 #include "tests/support/RunningApp.h"
+#include "tests/tour/ClippedTexts.h"
 
 #include <QWindow>
 
@@ -106,6 +107,8 @@ void Visitor::photograph(const QString& name)
     if (window->parentWidget())
         window = window->parentWidget()->window();
     save(m_screen.capture(inPixels({window->mapToGlobal(QPoint()), window->size()})), name);
+    if (const QStringList clipped = clippedTexts(window); !clipped.isEmpty())
+        throw Error("Cut short in " + name + ": \"" + clipped.join("\", \"") + '"');
 }
 
 void Visitor::photographScreen(const QString& name)

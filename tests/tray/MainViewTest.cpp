@@ -349,7 +349,7 @@ TEST_F(Tray, IsBuiltWhenFirstShownAndAnewInANewLanguage)
     click(&view, "More");
     setAppLanguage("ja");
     settle();
-    EXPECT_TRUE(findButton(&view, "ごみ箱") && findButton(&view, "再開"));
+    EXPECT_TRUE(findButton(&view, "ゴミ箱") && findButton(&view, "再開"));
     EXPECT_FALSE(findButton(&view, "Trash"));
 
     setAppLanguage("");
