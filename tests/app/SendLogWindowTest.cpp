@@ -29,6 +29,15 @@ TEST_F(SendLogWindow, ChangesOnlyInHeightWithinBoundsAndTakesThePagesHeightWhenL
     EXPECT_EQ(window->size(), QSize(500, 500));
     EXPECT_EQ(window->maximumSize(), QSize(500, 800));
 
+    // The edge to take is where the window manager has put it, which a busy one tells late: so it is
+    // first told where, and answers when it is there.
+    const QPoint place(100, 80);
+    window->move(place);
+    await("the frame", [&] {
+        return window->frameGeometry().topLeft() == place
+               && window->frameGeometry().bottom() > window->geometry().bottom();
+    });
+
     // Dragged by its bottom edge up and aside, and held there while the page changes its mind.
     const QRect frame = window->frameGeometry();
     const QPoint edge(frame.center().x(), frame.bottom());

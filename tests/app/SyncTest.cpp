@@ -166,6 +166,13 @@ TEST_F(Sync, StorageSenseFreesOnlyOldFilesAndOnlyWhenItIsOn)
     EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/new.txt"));
 }
 
+// In KiB. The address sanitizer keeps up to 256 MiB of freed memory before it hands it out again.
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+constexpr qint64 kFreedButKept = 256 << 10;
+#else
+constexpr qint64 kFreedButKept = 0;
+#endif
+
 TEST_F(Sync, APausedFileIsReadToItsEndInPiecesAndNothingOutsideTheDrive)
 {
     constexpr qint64 size = qint64(1) << 30;
@@ -185,7 +192,7 @@ TEST_F(Sync, APausedFileIsReadToItsEndInPiecesAndNothingOutsideTheDrive)
     ASSERT_EVENTUALLY(
         (longestStall = std::max(longestStall, sinceLastTurn.restart()), bytesRead() - readBefore >= size));
     EXPECT_LT(longestStall, 250);
-    EXPECT_LT(peakMemory() - memoryBefore, 64 << 10);
+    EXPECT_LT(peakMemory() - memoryBefore, (64 << 10) + kFreedButKept);
     EXPECT_TRUE(hasLogged("URL: none for the paused item /../outside.bin"));
 }
 
