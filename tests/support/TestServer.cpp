@@ -3,6 +3,7 @@
 #include "Common/Deployment.h"
 #include "Platform/system/Codable.h"
 #include "Sandbox/tls/Authority.h"
+#include "tests/support/Testing.h"
 
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -72,7 +73,10 @@ public:
         port = m_server.bind_to_any_port("127.0.0.1");
         if (port < 0)
             throw Error("The test server cannot listen");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            m_hasStopped = true;
+        });
         while (!m_server.is_running())
             std::this_thread::yield();
     }
@@ -81,6 +85,9 @@ public:
     {
         change([this] { m_isStopping = true; });
         m_server.stop();
+        // A client can be halfway through its handshake, waiting for a queued call on this thread while a
+        // worker waits for the client's next bytes: the event loop runs until the workers are done.
+        std::ignore = waitFor([this] { return m_hasStopped.load(); });
         m_thread.join();
     }
 
@@ -152,6 +159,7 @@ private:
     httplib::SSLServer m_server{qPrintable(certificates.certificate), qPrintable(certificates.key)};
     std::condition_variable m_changed;
     std::atomic<bool> m_isStopping = false;
+    std::atomic<bool> m_hasStopped = false;
     std::thread m_thread;
 };
 
