@@ -2,6 +2,7 @@
 #include "settings/SendLogSettingPage.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualScreen.h"
 
 namespace vantorel::test {
 namespace {
@@ -9,9 +10,12 @@ namespace {
 using SendLogWindow = AppTest;
 
 /// Real input, from the window manager's point of view: it takes the pointer to move or resize a window.
+/// It takes the first move after a press for the start of a drag, and merges the moves that are already
+/// waiting for it into one: so each step waits until the window manager has taken the one before.
 void pointer(const QStringList& actions)
 {
     ChildProcess::run("xdotool", actions);
+    VirtualScreen::current().awaitWindowManager();
 }
 
 QStringList moveTo(QPoint position)
@@ -41,8 +45,9 @@ TEST_F(SendLogWindow, ChangesOnlyInHeightWithinBoundsAndTakesThePagesHeightWhenL
     // Dragged by its bottom edge up and aside, and held there while the page changes its mind.
     const QRect frame = window->frameGeometry();
     const QPoint edge(frame.center().x(), frame.bottom());
-    pointer(moveTo(edge) + QStringList{"mousedown", "1"} + moveTo(edge - QPoint(60, 200))
-            + moveTo(edge - QPoint(120, 400)));
+    pointer(moveTo(edge) + QStringList{"mousedown", "1"});
+    pointer(moveTo(edge - QPoint(60, 200)));
+    pointer(moveTo(edge - QPoint(120, 400)));
     await("the resize", [&] { return window->height() == 300 && page->isUserInteracting(); });
     findButton(window, localized("IDS_SEND_LOG_JUSTSEND"))->click();
     Scheduler::shared().advance(1s);

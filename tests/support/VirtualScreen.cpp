@@ -92,6 +92,28 @@ void VirtualScreen::type(const QString& text) const
     ChildProcess::run("xdotool", {"type", "--", text});
 }
 
+void VirtualScreen::awaitWindowManager() const
+{
+    // A window manager takes its events in turn, and answers this question about a window of nobody's by
+    // writing a property on it: once that is there, whatever came before has had its effect.
+    xcb_connection_t* const connection = m_connection.get();
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, m_root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t question{.response_type = XCB_CLIENT_MESSAGE,
+                                        .format = 32,
+                                        .window = probe,
+                                        .type = atom(m_connection, "_NET_REQUEST_FRAME_EXTENTS")};
+    xcb_send_event(connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&question));
+    xcb_flush(connection);
+    blockUntil([&] { return !property(probe, "_NET_FRAME_EXTENTS").isEmpty(); },
+               [] { return QString("The window manager answers nothing"); });
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+}
+
 QImage VirtualScreen::capture(const QRect& area) const
 {
     const auto pixels =

@@ -29,6 +29,9 @@ public:
     void press(const QString& keys) const; // "Escape", "alt+F4"
     void type(const QString& text) const;
 
+    /// Returns once the window manager has handled all that reached it before, the input included.
+    void awaitWindowManager() const;
+
     QSize size() const { return m_size; }
     QImage capture(const QRect& area) const;
     QImage screenshot() const { return capture({{}, m_size}); }
