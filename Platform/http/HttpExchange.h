@@ -21,7 +21,8 @@ public:
 
     /// The status and the headers.
     Task<HttpResponse> head(ProgressHandler onSent);
-    /// Hands over the body piece by piece. No more is taken from the network than the sink keeps up with.
+    /// Hands over the body piece by piece. Once the sink falls behind, the network may run only a few
+    /// mebibytes ahead of it.
     Task<> readBody(Sink sink, ProgressHandler onReceived);
 
 private:
