@@ -98,7 +98,7 @@ HttpExchange::HttpExchange(const HttpRequest& request, const QString& extraCa, D
         noteActivity();
     });
 
-    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    watchSilence(m_silenceLimit);
     m_deadline.start(timeLimit, [this] { giveUp(); });
 }
 
@@ -157,8 +157,21 @@ Task<> HttpExchange::news()
 
 void HttpExchange::noteActivity()
 {
-    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    // A fast download has news tens of thousands of times a second: reading the clock costs less than
+    // restarting the timer each time.
+    m_lastActivity = Scheduler::shared().now();
     m_news.resolve();
+}
+
+void HttpExchange::watchSilence(Duration delay)
+{
+    m_silence.start(delay, [this] {
+        const Duration silence = Scheduler::shared().now() - m_lastActivity;
+        if (silence >= m_silenceLimit)
+            giveUp();
+        else
+            watchSilence(m_silenceLimit - silence);
+    });
 }
 
 void HttpExchange::giveUp()

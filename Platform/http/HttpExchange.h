@@ -28,12 +28,14 @@ public:
 private:
     Task<> news();
     void noteActivity();
+    void watchSilence(Duration delay);
     void giveUp();
     std::optional<HttpResponse> response() const;
     void throwIfFailed() const;
 
     QPointer<QNetworkReply> m_reply;
     Duration m_silenceLimit;
+    Duration m_lastActivity = Scheduler::shared().now();
     HttpProgress m_sent;
     bool m_hasTimedOut = false;
     bool m_hasBadCertificate = false;
