@@ -8,6 +8,7 @@
 namespace vantorel {
 namespace {
 
+/// How far the network may run ahead of a reader that has fallen behind.
 constexpr qint64 kReadAhead = 8 << 20;
 constexpr qint64 kPieceSize = 1 << 20;
 
@@ -86,8 +87,6 @@ HttpExchange::HttpExchange(const HttpRequest& request, const QString& extraCa, D
     : m_reply(Transport::trusting(extraCa).send(networkRequest(request), request.method, request.body))
     , m_silenceLimit(silenceLimit)
 {
-    m_reply->setReadBufferSize(kReadAhead);
-
     const auto note = [this] { noteActivity(); };
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, note);
     QObject::connect(m_reply, &QNetworkReply::readyRead, &m_context, note);
@@ -99,7 +98,7 @@ HttpExchange::HttpExchange(const HttpRequest& request, const QString& extraCa, D
         noteActivity();
     });
 
-    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    watchSilence(m_silenceLimit);
     m_deadline.start(timeLimit, [this] { giveUp(); });
 }
 
@@ -132,6 +131,11 @@ Task<> HttpExchange::readBody(Sink sink, ProgressHandler onReceived)
 
     QByteArray piece(kPieceSize, Qt::Uninitialized);
     for (;; co_await news()) {
+        // Bounded, Qt's thread trades a message with ours for every piece it hands on, which costs a fast
+        // download a third of its speed. So the bound is set only once the sink has fallen behind, and is
+        // then kept: a sink that could not keep up once is not trusted to again.
+        if (m_reply->readBufferSize() == 0 && m_reply->bytesAvailable() > kReadAhead)
+            m_reply->setReadBufferSize(kReadAhead);
         const qint64 before = received.completedUnitCount;
         for (qint64 size = 0; (size = m_reply->read(piece.data(), piece.size())) > 0;) {
             sink(QByteArrayView(piece).first(size));
@@ -153,8 +157,21 @@ Task<> HttpExchange::news()
 
 void HttpExchange::noteActivity()
 {
-    m_silence.start(m_silenceLimit, [this] { giveUp(); });
+    // A fast download has news tens of thousands of times a second: reading the clock costs less than
+    // restarting the timer each time.
+    m_lastActivity = Scheduler::shared().now();
     m_news.resolve();
+}
+
+void HttpExchange::watchSilence(Duration delay)
+{
+    m_silence.start(delay, [this] {
+        const Duration silence = Scheduler::shared().now() - m_lastActivity;
+        if (silence >= m_silenceLimit)
+            giveUp();
+        else
+            watchSilence(m_silenceLimit - silence);
+    });
 }
 
 void HttpExchange::giveUp()

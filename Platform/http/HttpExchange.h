@@ -21,18 +21,21 @@ public:
 
     /// The status and the headers.
     Task<HttpResponse> head(ProgressHandler onSent);
-    /// Hands over the body piece by piece. No more is taken from the network than the sink keeps up with.
+    /// Hands over the body piece by piece. Once the sink falls behind, the network may run only a few
+    /// mebibytes ahead of it.
     Task<> readBody(Sink sink, ProgressHandler onReceived);
 
 private:
     Task<> news();
     void noteActivity();
+    void watchSilence(Duration delay);
     void giveUp();
     std::optional<HttpResponse> response() const;
     void throwIfFailed() const;
 
     QPointer<QNetworkReply> m_reply;
     Duration m_silenceLimit;
+    Duration m_lastActivity = Scheduler::shared().now();
     HttpProgress m_sent;
     bool m_hasTimedOut = false;
     bool m_hasBadCertificate = false;

@@ -3,9 +3,12 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTcpServer>
+
+#include <thread>
 
 namespace vantorel::test {
 namespace {
@@ -259,6 +262,28 @@ TEST_F(Download, ALargeFileArrivesWholeWithRisingProgressInAFolderMadeOnRequest)
     ASSERT_GT(fractions.size(), 1);
     EXPECT_TRUE(std::ranges::is_sorted(fractions));
     EXPECT_EQ(fractions.last(), 1);
+}
+
+TEST_F(Download, AReaderThatFallsFarBehindTheNetworkStillGetsTheWholeFile)
+{
+    constexpr qint64 kMebibyte = 1 << 20;
+    const QByteArray block = QByteArray("0123456789abcdef").repeated(kMebibyte / 16);
+    server.answer("GET", "/", {.body = block, .copies = 64});
+
+    // Holds up the reader, and with it the event loop, until the network has run far ahead.
+    qint64 sentWhileHeld = 0;
+    const auto fallBehind = [&, isHeld = false](const HttpProgress&) mutable {
+        if (std::exchange(isHeld, true))
+            return;
+        for (const QDeadlineTimer limit(10s); !sentWhileHeld && !limit.hasExpired();) {
+            if (server.bytesSent() >= 32 * kMebibyte)
+                sentWhileHeld = server.bytesSent();
+            std::this_thread::yield();
+        }
+    };
+    run(download({.path = path}, fallBehind));
+    ASSERT_GE(sentWhileHeld, 32 * kMebibyte);
+    EXPECT_TRUE(readFile(path) == block.repeated(64));
 }
 
 TEST_F(Download, CancellingEvenFromTheProgressHandlerHangsUpAndLeavesNoFile)

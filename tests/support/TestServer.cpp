@@ -102,6 +102,7 @@ public:
     sandbox::Certificates certificates = sandbox::certificatesIn(folder.path());
     int port = 0;
     std::atomic<int> hangUps = 0;
+    std::atomic<qint64> bytesSent = 0;
 
     std::mutex mutex;
     QList<Route> routes;
@@ -148,6 +149,7 @@ private:
                 ++hangUps;
                 return false;
             }
+            bytesSent += answer.body.size();
         }
         if (answer.ending == Answer::Ending::stalled) {
             std::unique_lock lock(mutex);
@@ -243,6 +245,11 @@ QList<TestServer::Request> TestServer::requests(const QString& path) const
 int TestServer::hangUps() const
 {
     return m_implementation->hangUps;
+}
+
+qint64 TestServer::bytesSent() const
+{
+    return m_implementation->bytesSent;
 }
 
 } // namespace vantorel::test

@@ -74,6 +74,8 @@ public:
     QList<Request> requests(const QString& path = "*") const;
     /// How many clients have hung up while an answer of several copies was going out.
     int hangUps() const;
+    /// How many bytes of answers of several copies have been handed to the connections.
+    qint64 bytesSent() const;
 
 private:
     class Implementation;
