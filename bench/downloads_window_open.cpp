@@ -2,10 +2,9 @@
 // the socket, decoding it, the report manager's comparison with the last report, the controller and the view.
 
 #include "Common/ExtensionLink.h"
+#include "bench/Desktop.h"
 #include "bench/Figure.h"
-#include "tests/support/BusPeers.h"
 #include "tests/support/RunningApp.h"
-#include "tests/support/VirtualScreen.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -71,10 +70,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    const test::ScratchHome home;
-    const test::SessionBus bus;
-    const test::VirtualScreen screen;
-    const QApplication application(argc, argv);
+    const bench::Desktop desktop(argc, argv);
 
     test::RunningApp running;
     running.skipIntroductions();

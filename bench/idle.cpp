@@ -1,3 +1,4 @@
+#include "bench/Desktop.h"
 #include "bench/Figure.h"
 #include "bench/Process.h"
 #include "tests/support/BusPeers.h"
@@ -60,10 +61,7 @@ double bareMebibytes()
 
 int main(int argc, char** argv)
 {
-    const ScratchHome home;
-    const SessionBus bus;
-    const VirtualScreen screen;
-    const QApplication application(argc, argv);
+    const Desktop desktop(argc, argv);
     const Keyring keyring;
     const NotificationDaemon notifications;
 

@@ -1,16 +1,12 @@
+#include "bench/Desktop.h"
 #include "bench/Figure.h"
 #include "bench/Process.h"
-#include "tests/support/BusPeers.h"
 #include "tests/support/RunningApp.h"
-#include "tests/support/VirtualScreen.h"
 
 int main(int argc, char** argv)
 {
     using namespace vantorel;
-    const test::ScratchHome home;
-    const test::SessionBus bus;
-    const test::VirtualScreen screen;
-    const QApplication application(argc, argv);
+    const bench::Desktop desktop(argc, argv);
 
     test::RunningApp running;
     running.skipIntroductions();

@@ -5,6 +5,7 @@
 #include "Common/SyncMessage.h"
 #include "Sandbox/broker/BrokerClient.h"
 #include "Sandbox/tls/Authority.h"
+#include "bench/Desktop.h"
 #include "bench/Figure.h"
 #include "tests/support/BusPeers.h"
 #include "tests/support/RunningApp.h"
@@ -78,10 +79,7 @@ void clearScreen()
 
 int main(int argc, char** argv)
 {
-    const test::ScratchHome home;
-    const test::SessionBus bus;
-    const test::VirtualScreen screen;
-    const QApplication application(argc, argv);
+    const bench::Desktop desktop(argc, argv);
     const test::NotificationDaemon daemon;
 
     test::RunningApp running;
