@@ -99,7 +99,11 @@ void VantorelApp::bindPopoverMenuViewModel()
              {menu.quitPublisher, [this] { m_tasks.launch(quit(Event::quit)); }},
              {menu.versionPublisher, [this] { m_delegate.openInformationWindow(); }, Event::version},
              {menu.noticePublisher, [this] { windows().openNoticeListWindow(); }, Event::known},
-             {menu.ipErrorPublisher, [this] { showCommonErrorWindow(); }},
+             {menu.ipErrorPublisher,
+              [this] {
+                  if (AccessRestrictionManager::shared().isIPRestricted())
+                      showCommonErrorWindow();
+              }},
              {menu.helpPublisher, openHelp, Event::help},
          });
 }

@@ -160,6 +160,10 @@ TEST_F(Connection, ABrokerThatStaysAwayEndsInAnAlertAndTheSignOut)
 
 TEST_F(Connection, ARestrictionHoldsTheSyncUntilARecheckPasses)
 {
+    app().syncViewModel.ipErrorPublisher.send();
+    app().popoverMenuViewModel.ipErrorPublisher.send();
+    EXPECT_FALSE(windows().commonErrorWindow.window());
+
     sandbox.run({"restrict"});
     dropFile("a.txt");
     ASSERT_EVENTUALLY(status() == Status::pauseConditionalAccess && windows().commonErrorWindow.window());
