@@ -59,12 +59,6 @@ QString systemVersion()
     return QSysInfo::kernelVersion();
 }
 
-int systemLevel()
-{
-    // Every Linux that can load this program's libraries is recent enough.
-    return 13;
-}
-
 QString userAgent()
 {
     return QString("%1/%2 (Linux %3; %4)")

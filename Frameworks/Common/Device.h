@@ -16,9 +16,6 @@ QString systemName();
 /// The kernel's release.
 QString systemVersion();
 
-/// The generation of the system, as the gate at sign-in counts them.
-int systemLevel();
-
 QString userAgent();
 
 /// Stable for this user on this computer, and derived from the machine id without revealing it.

@@ -1,5 +1,4 @@
 #include "Common/CommonConstants.h"
-#include "Common/Device.h"
 #include "Common/DriveError.h"
 #include "Common/Localization.h"
 #include "Networker/Networker.h"
@@ -16,7 +15,6 @@
 namespace vantorel {
 namespace {
 
-constexpr int kLowestSystemLevel = 13;
 constexpr auto kAutoLoginFunctionCode = "F056";
 
 QString describeUser(const std::optional<UserResponse>& user)
@@ -83,17 +81,8 @@ Task<> VantorelApp::handleLoginSuccess(LoginInfo login)
     // A renewal has voided the old cookies, and the watchers go on using the login during the notice check.
     if (m_loginInfo)
         m_loginInfo = login;
-    if (co_await windows().bindNoticeViewModel())
-        co_return;
-    if (Device::systemLevel() < kLowestSystemLevel) {
-        co_await showAlert({.information = localized("oblen_mac_login_kx_13"),
-                            .primaryButtonText = localized("alert_confirm")});
-        Logger::error(
-            LogCategory::login,
-            QString("App needs to be closed as macOS version is too old (<%1).").arg(Device::systemLevel()));
-        co_return m_tasks.launch(quit(std::nullopt));
-    }
-    co_await completeLogin(login);
+    if (!co_await windows().bindNoticeViewModel())
+        co_await completeLogin(login);
 }
 
 Task<> VantorelApp::completeLogin(LoginInfo login)
