@@ -55,7 +55,6 @@ public:
     static OblenBoxAPIError http(int statusCode, Item item);
 
     QString errorDescription() const;
-    QString debugDescription() const { return errorDescription(); }
 
     bool isDuplicatedNameError() const;
     std::optional<Item> duplicatedItem() const;
