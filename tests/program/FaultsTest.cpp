@@ -404,6 +404,25 @@ std::vector<Fault> faults()
              test.await("the push channel", [&] { return test.sandbox().isPushConnected(); }, kAMinuteOrSo);
              EXPECT_FALSE(test.program->log().contains("maxRetriesExceeded"));
          }},
+        {"NetworkAwayPastTheChecks",
+         [](Faults& test) {
+             Faults::ip("route del default");
+             test.program->awaitIcon("tray_network_off");
+             // The program looks again each minute, and gives up at the third look.
+             for (const int check : {0, 1}) {
+                 test.awaitLogged(QString("Checking network attempt: %1/3").arg(check), kAMinuteOrSo);
+                 ASSERT_FALSE(test.isSignedOut());
+                 ASSERT_EQ(test.program->icon(), "tray_network_off");
+             }
+             test.awaitLogged("Checking network attempt: 2/3", kAMinuteOrSo);
+             test.await("the sign-out", [&] {
+                 return test.isSignedOut() && test.program->icon() == "tray_network_off"
+                        && wasNotified(test.notifications, localized("noti_network_disconnect"));
+             });
+             Faults::ip(kDefaultRoute);
+             test.program->awaitIcon("tray_logout");
+         },
+         true},
         {"KilledWhileSavingSettings",
          [](Faults& test) {
              // The sign-out is written down, and the program dies as it is about to give the written file
