@@ -36,6 +36,11 @@ ReportManager::ReportManager(std::function<bool()> isNetworkReachable)
 {
     input.subscribe(this, [this](const ReportInput& value) { handleReportInput(value); });
     syncInput.subscribe(this, [this](const ReportSyncInput& value) { handleSyncInput(value); });
+    // Signed out, the status is the network's, and nothing else would say that it came back.
+    NetworkPath::changed().subscribe(this, [this] {
+        if (!m_isUserActive)
+            publishStatusIfChanged();
+    });
 }
 
 void ReportManager::recalculateSyncStatus()

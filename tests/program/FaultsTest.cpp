@@ -14,6 +14,7 @@
 namespace vantorel::test {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
@@ -24,6 +25,9 @@ constexpr auto kOwnWords = "the user's own words";
 constexpr auto kSwitchGroup = "notificationSettings";
 constexpr auto kSwitch = "notifyLock";
 constexpr auto kDefaultRoute = "route add default via 10.0.1.1";
+/// The program's minute between two tries of the push channel or two looks at the network, and room for a
+/// busy machine.
+constexpr auto kAMinuteOrSo = 60s + 20s;
 
 /// The requests of a sign-in, in the order in which it waits for their answers.
 const std::pair<QString, QString> kSignInSteps[]{{"/login/desktop", "TheLogin"},
@@ -67,9 +71,15 @@ public:
 
     Sandbox& sandbox() { return program->sandbox; }
 
-    void await(const QString& what, const std::function<bool()>& condition)
+    void await(const QString& what, const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = 30s)
     {
-        program->await(what, condition);
+        program->await(what, condition, limit);
+    }
+
+    void awaitLogged(const QString& line, std::chrono::milliseconds limit)
+    {
+        await('"' + line + '"', [&] { return program->log().contains(line); }, limit);
     }
 
     bool isUploaded(const QString& name, qsizetype account = 0)
@@ -377,6 +387,40 @@ std::vector<Fault> faults()
              EXPECT_FALSE(test.isSignedOut());
              Faults::ip(kDefaultRoute);
              test.program->awaitIcon("tray_sync_completion");
+         },
+         true},
+        {"BrokerAwayPastTheRetries",
+         [](Faults& test) {
+             test.sandbox().run({"kill", "broker"});
+             // The first try again is at once, and each further one a minute after the last has failed.
+             // Meanwhile the user stays signed in, and files sync as ever.
+             for (const int attempt : {1, 2}) {
+                 test.awaitLogged(QString("Delay retry for attempt: %1").arg(attempt), kAMinuteOrSo);
+                 ASSERT_FALSE(test.isSignedOut());
+                 test.dropFile(QString("/meanwhile%1.txt").arg(attempt));
+                 test.awaitSynced(QString("/meanwhile%1.txt").arg(attempt));
+             }
+             test.sandbox().run({"start", "broker"});
+             test.await("the push channel", [&] { return test.sandbox().isPushConnected(); }, kAMinuteOrSo);
+             EXPECT_FALSE(test.program->log().contains("maxRetriesExceeded"));
+         }},
+        {"NetworkAwayPastTheChecks",
+         [](Faults& test) {
+             Faults::ip("route del default");
+             test.program->awaitIcon("tray_network_off");
+             // The program looks again each minute, and gives up at the third look.
+             for (const int check : {0, 1}) {
+                 test.awaitLogged(QString("Checking network attempt: %1/3").arg(check), kAMinuteOrSo);
+                 ASSERT_FALSE(test.isSignedOut());
+                 ASSERT_EQ(test.program->icon(), "tray_network_off");
+             }
+             test.awaitLogged("Checking network attempt: 2/3", kAMinuteOrSo);
+             test.await("the sign-out", [&] {
+                 return test.isSignedOut() && test.program->icon() == "tray_network_off"
+                        && wasNotified(test.notifications, localized("noti_network_disconnect"));
+             });
+             Faults::ip(kDefaultRoute);
+             test.program->awaitIcon("tray_logout");
          },
          true},
         {"KilledWhileSavingSettings",

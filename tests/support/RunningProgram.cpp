@@ -161,10 +161,11 @@ QString RunningProgram::log() const
     return QString::fromUtf8(wholeLog().mid(m_earlierLog));
 }
 
-void RunningProgram::await(const QString& what, const std::function<bool()>& condition) const
+void RunningProgram::await(const QString& what, const std::function<bool()>& condition,
+                           std::chrono::milliseconds limit) const
 {
     bool holds = false;
-    if (!waitFor([&] { return (holds = condition()) || !process->isRunning(); }) || !holds)
+    if (!waitFor([&] { return (holds = condition()) || !process->isRunning(); }, limit) || !holds)
         throw Error("Gave up waiting for " + what + ". " + process->errors() + log().right(4000));
 }
 

@@ -40,8 +40,9 @@ public:
 
     /// Since the last launch.
     QString log() const;
-    /// Gives up at once if the program ends.
-    void await(const QString& what, const std::function<bool()>& condition) const;
+    /// Gives up at once if the program ends. A longer limit is for a delay of the program's own.
+    void await(const QString& what, const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
     /// Where a password, cookie or transfer code of the sandbox stands: files beneath the home and runtime
     /// folders, the members of archives, and the program's output, arguments and environment.
