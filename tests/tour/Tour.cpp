@@ -91,6 +91,8 @@ void Tour::awaitNotification(const char* key) const
     await("a notification", [&] {
         return std::ranges::count(m_notifications.received(), text, &NotificationDaemon::Notification::body);
     });
+    // Left alone, they would pile up over the windows.
+    m_notifications.closeAll();
 }
 
 void Tour::enterPassword(const QString& password) const

@@ -2,6 +2,7 @@
 
 #include "tests/support/RunningApp.h"
 #include "tests/tour/ClippedTexts.h"
+#include "tests/tour/UnnamedControls.h"
 
 #include <QWindow>
 
@@ -107,6 +108,10 @@ void Visitor::photograph(const QString& name)
     if (window->parentWidget())
         window = window->parentWidget()->window();
     save(m_screen.capture(inPixels({window->mapToGlobal(QPoint()), window->size()})), name);
+    if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
+        throw Error("Not all of " + name + " is on the screen, clear of the panel");
+    if (const QStringList unnamed = unnamedControls(window); !unnamed.isEmpty())
+        throw Error("Without a name in " + name + ": " + unnamed.join(", "));
     if (const QStringList clipped = clippedTexts(window); !clipped.isEmpty())
         throw Error("Cut short in " + name + ": \"" + clipped.join("\", \"") + '"');
 }
