@@ -34,6 +34,14 @@ QString row(const QString& name, const QString& value)
     return QString("<tr><td>%1</td><td>%2</td></tr>").arg(name.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
+/// The language of a page, from the code of the application's language ("ko_KR") that it was asked for.
+QString pageLanguage(const QString& code)
+{
+    static const QHash<QString, QString> languages{
+        {"ko_KR", "ko"}, {"ja_JP", "ja"}, {"zh_CN", "zh-Hans"}, {"zh_TW", "zh-Hant"}};
+    return languages.value(code, "en");
+}
+
 QString source(const QString& name)
 {
     return QString::fromUtf8(contentsOf(":/pages/" + name + ".html"));
@@ -86,8 +94,8 @@ Answer Service::banners(const Call&)
 
 Answer Service::bannerPage(const Call& call)
 {
-    return Answer::html(source("banner").arg(call.query.value("language", "en").left(2).toHtmlEscaped(),
-                                             call.id.toHtmlEscaped()));
+    return Answer::html(
+        source("banner").arg(pageLanguage(call.query.value("language")), call.id.toHtmlEscaped()));
 }
 
 Answer Service::notices(const Call&)

@@ -37,6 +37,22 @@ TEST_F(Service, AdmitsOnlyTheCookieOfALiveSession)
     EXPECT_EQ(statusOf(kRefresh, fresh, kDevice), 401);
 }
 
+TEST_F(Service, WritesTheBannerInTheLanguageAskedFor)
+{
+    const QString cookie = signIn();
+    for (const auto& [code, language] : {std::pair{"ko_KR", "ko"},
+                                         {"ja_JP", "ja"},
+                                         {"zh_CN", "zh-Hans"},
+                                         {"zh_TW", "zh-Hant"},
+                                         {"en_US", "en"},
+                                         {"fr_FR", "en"},
+                                         {"zh", "en"}}) {
+        const HttpResponse page = run(request(QString("/banner/on?language=") + code, cookie));
+        EXPECT_TRUE(page.data.contains(QString(R"(<html lang="%1")").arg(language).toUtf8())) << code;
+        EXPECT_TRUE(page.data.contains(QString(R"(<p class="%1">)").arg(language).toUtf8())) << code;
+    }
+}
+
 TEST_F(Service, KeepsSessionsAndConditionsAcrossARestart)
 {
     const QString cookie = signIn();
