@@ -88,7 +88,7 @@ void VantorelAppDelegate::openDownloadManager()
 void VantorelAppDelegate::openKickout()
 {
     if (app.loginInfo()) {
-        windowManager.kickoutWindow.show({.title = "Kickout", .isMinimizable = true, .isResizable = true},
+        windowManager.kickoutWindow.show({.title = localized("Kickout"), .isMinimizable = true, .isResizable = true},
                                          [] { return new KickoutSessionsView(Networker::shared()); });
     }
 }
