@@ -106,14 +106,6 @@ QList<QRegularExpression> localizedTexts()
     return patterns;
 }
 
-bool isLocalized(const QString& text)
-{
-    static const QList<QRegularExpression> patterns = localizedTexts();
-    return !text.isEmpty() && std::ranges::any_of(patterns, [&](const QRegularExpression& pattern) {
-        return pattern.match(text).hasMatch();
-    });
-}
-
 QString textOf(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
@@ -151,6 +143,14 @@ bool isClipped(QWidget* widget, const QString& text)
 }
 
 } // namespace
+
+bool isLocalized(const QString& text)
+{
+    static const QList<QRegularExpression> patterns = localizedTexts();
+    return !text.isEmpty() && std::ranges::any_of(patterns, [&](const QRegularExpression& pattern) {
+        return pattern.match(text).hasMatch();
+    });
+}
 
 QStringList clippedTexts(const QWidget* window)
 {

@@ -9,7 +9,7 @@
 namespace vantorel::test {
 
 Tour::Tour(const QString& screenshotFolder)
-    : m_visitor(screenshotFolder)
+    : m_visitor(screenshotFolder, [this] { m_notifications.closeAll(); })
 {}
 
 bool Tour::play()
@@ -91,8 +91,6 @@ void Tour::awaitNotification(const char* key) const
     await("a notification", [&] {
         return std::ranges::count(m_notifications.received(), text, &NotificationDaemon::Notification::body);
     });
-    // Left alone, they would pile up over the windows.
-    m_notifications.closeAll();
 }
 
 void Tour::enterPassword(const QString& password) const
