@@ -59,9 +59,8 @@ void Window::setVisible(bool isVisible)
     if (isVisible && !testAttribute(Qt::WA_Moved)) {
         ensurePolished();
         fitContent();
-        const QRect area = areaUnderCursor();
-        const QSize margin = ((area.size() - size()) / 2).expandedTo({0, 0});
-        move(area.x() + margin.width(), area.y() + margin.height());
+        centreIn(areaUnderCursor());
+        m_isAwaitingFrame = true;
     }
     QWidget::setVisible(isVisible);
 }
@@ -80,6 +79,14 @@ bool Window::event(QEvent* event)
         X11::setShownInTaskBar(*this, isShownInTaskBar);
     if ((isShowing || event->type() == QEvent::LayoutRequest) && !m_options.isResizable)
         fitContent();
+    // Until the window manager has framed the window, its title bar is left out of the centring, and a window
+    // nearly as tall as the screen would reach under a panel at the bottom.
+    const bool mayBeFramed = event->type() == QEvent::Move || event->type() == QEvent::Resize
+                             || event->type() == QEvent::WindowActivate;
+    if (m_isAwaitingFrame && mayBeFramed && isVisible() && frameGeometry() != geometry()) {
+        m_isAwaitingFrame = false;
+        centreIn(screen()->availableGeometry());
+    }
     return QWidget::event(event);
 }
 
@@ -110,6 +117,13 @@ QSize Window::fittingSize() const
                            : layout()->heightForWidth(size.width()));
     }
     return size.boundedTo(m_content->maximumSize());
+}
+
+void Window::centreIn(const QRect& area)
+{
+    const QSize frame = frameGeometry().size();
+    const QSize margin = ((area.size() - frame) / 2).expandedTo({0, 0});
+    move(area.x() + margin.width(), area.y() + margin.height());
 }
 
 void Window::fitContent()

@@ -45,9 +45,12 @@ protected:
 private:
     QSize fittingSize() const;
     void fitContent();
+    /// With the frame, as far as it is known.
+    void centreIn(const QRect& area);
 
     WindowOptions m_options;
     QWidget* m_content;
+    bool m_isAwaitingFrame = false;
 };
 
 } // namespace vantorel

@@ -10,7 +10,10 @@ namespace vantorel {
 inline QString captionOf(const NoticeItem& notice)
 {
     const QString date = dateToString(notice.date, DriveDateFormat::display);
-    return notice.update ? date + "  ·  " + localized("notice_update_version", notice.appVersion()) : date;
+    if (!notice.update)
+        return date;
+    // Chinese type sets the dot full-width, with room of its own on either side.
+    return localized("notice_caption_update", date, localized("notice_update_version", notice.appVersion()));
 }
 
 } // namespace vantorel

@@ -45,9 +45,12 @@ private:
 
 QLayout* infoRow(const QString& name, LayoutItem value)
 {
-    // Sized so that it shares the baseline of the value's first line.
-    const int lineHeight = QFontMetrics(TextStyle::Default().font).height();
-    auto* const label = sized(new Label(name, TextStyle::Subtitle()), 100, lineHeight + 2);
+    // Its smaller text sits at the bottom of a box that ends as far below the value's first baseline as the
+    // name's own descent, so the two share that baseline.
+    const TextStyle style = TextStyle::Subtitle();
+    const int height = QFontMetrics(TextStyle::Default().font).ascent() + QFontMetrics(style.font).descent();
+    auto* const label =
+        sized(new Label(name, style, {.alignment = Qt::AlignLeft | Qt::AlignBottom}), 100, height);
     return row({.spacing = 8, .margins = {0, 2, 4, 2}}, {aligned(label, Qt::AlignTop), expanding(value)});
 }
 

@@ -33,6 +33,19 @@ TEST(WindowTest, IsCentredAndFollowsContentThatNeedsMoreThanItsFrame)
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 }
 
+TEST(WindowTest, ItsFrameFitsTheScreenWhenTheContentNearlyFillsIt)
+{
+    // There is room for the title bar, but not for half of it at each end.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int room : {24, 30, 36}) {
+        Window window({.size = {400, area.height() - room}}, new QWidget);
+        open(window);
+        ASSERT_EVENTUALLY(window.frameGeometry() != window.geometry());
+        ASSERT_EVENTUALLY(area.contains(window.frameGeometry()));
+        EXPECT_LT(std::abs(window.frameGeometry().center().x() - area.center().x()), 2);
+    }
+}
+
 TEST(WindowTest, GrowsForTextThatWraps)
 {
     auto* label = new QLabel("Short");

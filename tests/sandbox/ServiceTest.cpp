@@ -1,5 +1,6 @@
 #include "Networker/CookieText.h"
 #include "Networker/Networker.h"
+#include "Parlowe/NoticeItem.h"
 #include "tests/sandbox/SandboxTest.h"
 
 namespace vantorel::test {
@@ -35,6 +36,45 @@ TEST_F(Service, AdmitsOnlyTheCookieOfALiveSession)
 
     EXPECT_EQ(statusOf("/logout", fresh, QJsonObject()), 200);
     EXPECT_EQ(statusOf(kRefresh, fresh, kDevice), 401);
+}
+
+TEST_F(Service, WritesTheBannerInTheLanguageAskedFor)
+{
+    const QString cookie = signIn();
+    for (const auto& [code, language] : {std::pair{"ko_KR", "ko"},
+                                         {"ja_JP", "ja"},
+                                         {"zh_CN", "zh-Hans"},
+                                         {"zh_TW", "zh-Hant"},
+                                         {"en_US", "en"},
+                                         {"fr_FR", "en"},
+                                         {"zh", "en"}}) {
+        const HttpResponse page = run(request(QString("/banner/on?language=") + code, cookie));
+        EXPECT_TRUE(page.data.contains(QString(R"(<html lang="%1")").arg(language).toUtf8())) << code;
+        EXPECT_TRUE(page.data.contains(QString(R"(<p class="%1">)").arg(language).toUtf8())) << code;
+    }
+}
+
+TEST_F(Service, WritesItsOwnNoticesInTheLanguageAskedForAndOthersAsGiven)
+{
+    sandbox.run({"notice"});
+    sandbox.run({"notice", "Moved to a new office"});
+    sandbox.run({"update", "optional"});
+    for (const auto& [code, maintenance, update] :
+         {std::tuple{"ko_KR", "이번 주 토요일 정기 점검 안내", "Vantorel %1 출시"},
+          {"zh_TW", "本週六系統維護通知", "Vantorel %1 現已推出"},
+          {"en_US", "Scheduled maintenance this Saturday", "Vantorel %1 is available"},
+          {"fr_FR", "Scheduled maintenance this Saturday", "Vantorel %1 is available"}}) {
+        const auto list = parseJson(run(request(QString(NoticeList::path) + "?language=" + code)).data)
+                              .toObject()
+                              .value("notices")
+                              .toArray();
+        QStringList titles;
+        for (const QJsonValue notice : list)
+            titles << notice["title"].toString();
+        const QString version = list.first()["update"]["version"].toString();
+        EXPECT_EQ(titles, QStringList({QString(update).arg(version), "Moved to a new office", maintenance}))
+            << code;
+    }
 }
 
 TEST_F(Service, KeepsSessionsAndConditionsAcrossARestart)

@@ -129,6 +129,11 @@ void NotificationDaemon::clickNewest()
     call(m_name, path, control, "NotificationCloseLast", {});
 }
 
+void NotificationDaemon::closeAll() const
+{
+    call(m_name, "/org/freedesktop/Notifications", "org.dunstproject.cmd0", "NotificationCloseAll", {});
+}
+
 void PrintTo(const NotificationDaemon::Notification& notification, std::ostream* out)
 {
     *out << (notification.summary + ": " + notification.body).toStdString();

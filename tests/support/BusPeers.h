@@ -60,6 +60,8 @@ public:
 
     /// Clicks the newest of those on the screen, and clears the screen.
     void clickNewest();
+    /// Closes those on the screen, as a person does who has read them.
+    void closeAll() const;
 };
 
 void PrintTo(const NotificationDaemon::Notification& notification, std::ostream* out);

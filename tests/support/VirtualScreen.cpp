@@ -203,7 +203,8 @@ QList<quint32> VirtualScreen::descendants(quint32 window) const
 }
 
 Panel::Panel()
-    : ChildProcess({"trayer", {"--edge", "top", "--align", "left", "--height", "28"}})
+    : ChildProcess(
+          {"trayer", {"--edge", "top", "--align", "left", "--height", "28", "--SetPartialStrut", "true"}})
 {}
 
 } // namespace vantorel::test

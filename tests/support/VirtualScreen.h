@@ -62,7 +62,8 @@ private:
     quint32 m_root = 0;
 };
 
-/// trayer, an XEmbed panel along the top of the screen with its icons at the left.
+/// trayer, an XEmbed panel along the top of the screen with its icons at the left. Like the panels of
+/// desktops, it keeps windows off the strip that it takes.
 class Panel : public ChildProcess {
 public:
     Panel();

@@ -69,14 +69,17 @@ private:
 
     void drawTextItem(const QPointF& baseline, const QTextItem& item) override
     {
-        const QTransform toDevice = painter()->deviceTransform();
+        // Into the widget's own coordinates, which are the device's pixels only at a scale of 1.
+        const qreal scale = m_widget->devicePixelRatio();
+        const QTransform toWidget =
+            painter()->deviceTransform() * QTransform::fromScale(1 / scale, 1 / scale);
         QRectF room(0, 0, m_widget->width(), m_widget->height());
         if (painter()->hasClipping())
-            room &= toDevice.mapRect(painter()->clipBoundingRect());
+            room &= toWidget.mapRect(painter()->clipBoundingRect());
         // Only the lower half of the ascent counts: a script drawn in a taller font than ours overhangs its
         // line.
         texts.append({item.text(),
-                      toDevice.mapRect(QRectF(baseline.x(), baseline.y() - item.ascent() / 2, item.width(),
+                      toWidget.mapRect(QRectF(baseline.x(), baseline.y() - item.ascent() / 2, item.width(),
                                               item.ascent() / 2)),
                       room});
     }
@@ -104,14 +107,6 @@ QList<QRegularExpression> localizedTexts()
         }
     }
     return patterns;
-}
-
-bool isLocalized(const QString& text)
-{
-    static const QList<QRegularExpression> patterns = localizedTexts();
-    return !text.isEmpty() && std::ranges::any_of(patterns, [&](const QRegularExpression& pattern) {
-        return pattern.match(text).hasMatch();
-    });
 }
 
 QString textOf(const QWidget* widget)
@@ -151,6 +146,14 @@ bool isClipped(QWidget* widget, const QString& text)
 }
 
 } // namespace
+
+bool isLocalized(const QString& text)
+{
+    static const QList<QRegularExpression> patterns = localizedTexts();
+    return !text.isEmpty() && std::ranges::any_of(patterns, [&](const QRegularExpression& pattern) {
+        return pattern.match(text).hasMatch();
+    });
+}
 
 QStringList clippedTexts(const QWidget* window)
 {

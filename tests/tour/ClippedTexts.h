@@ -9,4 +9,8 @@ namespace vantorel::test {
 /// label or button. Names of files, folders and people are shortened on purpose, and are never among them.
 QStringList clippedTexts(const QWidget* window);
 
+/// Whether the text is one of the string tables', in the app language, with anything in place of its
+/// arguments.
+bool isLocalized(const QString& text);
+
 } // namespace vantorel::test

@@ -70,6 +70,10 @@ void Tour::browseSettings()
         m_visitor.click(key);
         m_visitor.photograph(name);
     }
+    m_visitor.click("IDS_BTN_COPY");
+    Visitor::awaitText(localized("hybrid_information_copy"));
+    m_visitor.photograph("settings-about-copied");
+    m_visitor.click("IDS_OK");
 }
 
 void Tour::sendLogs()

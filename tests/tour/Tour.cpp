@@ -9,7 +9,7 @@
 namespace vantorel::test {
 
 Tour::Tour(const QString& screenshotFolder)
-    : m_visitor(screenshotFolder)
+    : m_visitor(screenshotFolder, [this] { m_notifications.closeAll(); })
 {}
 
 bool Tour::play()

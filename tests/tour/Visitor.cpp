@@ -2,6 +2,7 @@
 
 #include "tests/support/RunningApp.h"
 #include "tests/tour/ClippedTexts.h"
+#include "tests/tour/UnnamedControls.h"
 
 #include <QWindow>
 
@@ -33,8 +34,9 @@ QRect inPixels(const QRect& area)
 
 } // namespace
 
-Visitor::Visitor(const QString& screenshotFolder)
+Visitor::Visitor(const QString& screenshotFolder, std::function<void()> tidy)
     : m_folder(screenshotFolder)
+    , m_tidy(std::move(tidy))
 {
     m_folder.mkpath(".");
     for (const QString& name : m_folder.entryList({"[0-9][0-9]-*.png"}))
@@ -99,6 +101,7 @@ void Visitor::closeWith(const QString& keys) const
 
 void Visitor::photograph(const QString& name)
 {
+    m_tidy();
     m_screen.movePointer({0, m_screen.size().height() / 2});
     // Only the picture's looks depend on this: it lets a number roll and a banner grow to their end.
     QTest::qWait(350);
@@ -107,6 +110,12 @@ void Visitor::photograph(const QString& name)
     if (window->parentWidget())
         window = window->parentWidget()->window();
     save(m_screen.capture(inPixels({window->mapToGlobal(QPoint()), window->size()})), name);
+    if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
+        throw Error("Not all of " + name + " is on the screen, clear of the panel");
+    if (const QString title = window->windowTitle(); !title.isEmpty() && !isLocalized(title))
+        throw Error("The title of " + name + " is not in the app language: " + title);
+    if (const QStringList unnamed = unnamedControls(window); !unnamed.isEmpty())
+        throw Error("Without a name in " + name + ": " + unnamed.join(", "));
     if (const QStringList clipped = clippedTexts(window); !clipped.isEmpty())
         throw Error("Cut short in " + name + ": \"" + clipped.join("\", \"") + '"');
 }

@@ -12,8 +12,9 @@ namespace vantorel::test {
 /// a person could do it, and throws if that never happens. A `key` is that of a text in the string tables.
 class Visitor {
 public:
-    /// Removes the screenshots of an earlier visit from the folder.
-    explicit Visitor(const QString& screenshotFolder);
+    /// Removes the screenshots of an earlier visit from the folder. Before each photograph, `tidy` clears
+    /// away what a person would have put aside, such as the notifications that they have read.
+    Visitor(const QString& screenshotFolder, std::function<void()> tidy);
 
     /// Waits until the window that `find` answers has the focus.
     static QWidget* awaitWindow(const char* what, const std::function<QWidget*()>& find);
@@ -44,6 +45,7 @@ private:
 
     const VirtualScreen& m_screen = VirtualScreen::current();
     QDir m_folder;
+    std::function<void()> m_tidy;
     int m_screenshotCount = 0;
 };
 

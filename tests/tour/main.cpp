@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     try {
         const ScratchHome home;
         const SessionBus bus;
-        const VirtualScreen screen(QSize(1440, 1000)
+        // A small laptop's screen, where the tallest windows only just fit.
+        const VirtualScreen screen(QSize(1280, 800)
                                    * std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
         const QApplication application(argc, argv);
         Tour tour(arguments.first());
