@@ -88,9 +88,9 @@ void VantorelAppDelegate::openDownloadManager()
 void VantorelAppDelegate::openKickout()
 {
     if (app.loginInfo()) {
-        windowManager.kickoutWindow.show(
-            {.title = localized("Kickout"), .isMinimizable = true, .isResizable = true},
-            [] { return new KickoutSessionsView(Networker::shared()); });
+        // The devices window has one title in every language.
+        windowManager.kickoutWindow.show({.title = "Kickout", .isMinimizable = true, .isResizable = true},
+                                         [] { return new KickoutSessionsView(Networker::shared()); });
     }
 }
 

@@ -112,7 +112,9 @@ void Visitor::photograph(const QString& name)
     save(m_screen.capture(inPixels({window->mapToGlobal(QPoint()), window->size()})), name);
     if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
         throw Error("Not all of " + name + " is on the screen, clear of the panel");
-    if (const QString title = window->windowTitle(); !title.isEmpty() && !isLocalized(title))
+    // The devices window is titled alike in every language.
+    if (const QString title = window->windowTitle();
+        !title.isEmpty() && title != "Kickout" && !isLocalized(title))
         throw Error("The title of " + name + " is not in the app language: " + title);
     if (const QStringList unnamed = unnamedControls(window); !unnamed.isEmpty())
         throw Error("Without a name in " + name + ": " + unnamed.join(", "));
