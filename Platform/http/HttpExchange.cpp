@@ -1,7 +1,6 @@
 #include "Platform/http/HttpExchange.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
@@ -18,12 +17,12 @@ class Transport : public QNetworkAccessManager {
 public:
     explicit Transport(const QString& extraCa)
     {
-        if (QFile file(extraCa); !extraCa.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            // Qt stops looking up the system's authorities once it is given any of ours.
-            m_tls = QSslConfiguration::defaultConfiguration();
-            m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates()
-                                     + QSslCertificate::fromData(file.readAll()));
-        }
+        // Qt looks the system's authorities up one at a time, as servers name them. Handed ours as a file it
+        // keeps doing so; handed certificates, or the system's whole set, it stops, and every one of the
+        // system's would be parsed and held for as long as the program runs.
+        if (QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            !extraCa.isEmpty() && tls.addCaCertificates(extraCa))
+            m_tls = tls;
     }
 
     /// Qt reuses a connection whatever it was told to trust, so each set of authorities has its own.

@@ -4,10 +4,12 @@
 #include "Platform/system/Scheduler.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
 #include <mosquitto.h>
+#include <openssl/x509.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
@@ -37,6 +39,24 @@ bool hasEnded(int socket)
     char byte = 0;
     const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
+}
+
+/// The folders where OpenSSL finds each of the system's authorities by the hash of its name, if that is how
+/// this system keeps them. Told to use the system's authorities, OpenSSL would also parse a whole file of
+/// them at once and hold every one for as long as the channel lasts; looked up by name, only the broker's is
+/// read. A file named in the environment is passed over then, as the program's other connections pass it
+/// over.
+std::optional<QByteArray> systemAuthorityFolders()
+{
+    static const QString kLookupName = QString("[0-9a-f]").repeated(8) + ".[0-9]";
+    QByteArray folders = qEnvironmentVariableIsSet(X509_get_default_cert_dir_env())
+                             ? qgetenv(X509_get_default_cert_dir_env())
+                             : QByteArray(X509_get_default_cert_dir());
+    for (const QByteArray& folder : folders.split(':')) {
+        if (!QDir(QFile::decodeName(folder), kLookupName, QDir::NoSort, QDir::Files).isEmpty())
+            return folders;
+    }
+    return std::nullopt;
 }
 
 /// One bad filter would fail the whole request, or make the broker hang up.
@@ -162,11 +182,16 @@ private:
     {
         mosquitto_threaded_set(client(), true);
         mosquitto_int_option(client(), MOSQ_OPT_TCP_NODELAY, 1);
-        require(mosquitto_int_option(client(), MOSQ_OPT_TLS_USE_OS_CERTS, 1), "system's authorities");
-        if (!m_options.extraCa.isEmpty()) {
-            require(mosquitto_tls_set(client(), QFile::encodeName(m_options.extraCa), nullptr, nullptr,
-                                      nullptr, nullptr),
-                    "extra authority");
+        const QByteArray extraCa = QFile::encodeName(m_options.extraCa);
+        if (const auto folders = systemAuthorityFolders()) {
+            require(mosquitto_tls_set(client(), extraCa.isEmpty() ? nullptr : extraCa.constData(),
+                                      folders->constData(), nullptr, nullptr, nullptr),
+                    "authorities");
+        } else {
+            require(mosquitto_int_option(client(), MOSQ_OPT_TLS_USE_OS_CERTS, 1), "system's authorities");
+            if (!extraCa.isEmpty())
+                require(mosquitto_tls_set(client(), extraCa, nullptr, nullptr, nullptr, nullptr),
+                        "extra authority");
         }
         const QByteArray password = m_options.password.value_or(QString()).toUtf8();
         require(mosquitto_username_pw_set(client(), qUtf8Printable(m_options.username),

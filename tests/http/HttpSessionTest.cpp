@@ -1,5 +1,6 @@
 #include "Platform/http/HttpSession.h"
 
+#include "tests/support/Authorities.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
 
@@ -7,6 +8,10 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTcpServer>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -123,6 +128,66 @@ TEST_F(Http, ARefusedConnectionAnUnknownAuthorityAndAnEndlessAnswerFail)
 
     server.answer("GET", "/", {.body = QByteArray(1 << 20, 'x'), .copies = 1 << 20});
     EXPECT_EQ(failureOf(get("/")), tooLarge);
+}
+
+TEST_F(Http, TheExtraAuthorityVouchesOnlyForTheHostsOfItsCertificates)
+{
+    const TestServer other;
+    const TestServer elsewhere({"elsewhere.example"});
+    const std::vector<std::tuple<const char*, QString, QString, std::optional<HttpError::Kind>>> cases{
+        {"its certificate for the host", server.url("/"), server.caFile(), std::nullopt},
+        {"another authority", server.url("/"), other.caFile(), certificate},
+        {"its certificate for another host", elsewhere.url("/"), elsewhere.caFile(), certificate},
+    };
+    for (const auto& [name, url, extraCa, failure] : cases) {
+        SCOPED_TRACE(name);
+        Task<HttpResponse> sent = HttpSession{.extraCa = extraCa}.send({.url = QUrl(url)});
+        if (failure)
+            EXPECT_EQ(thrownBy<HttpError>(std::move(sent)).kind, *failure);
+        else
+            EXPECT_EQ(run(std::move(sent)).statusCode, 404);
+    }
+}
+
+/// In a mount namespace of the test's own, the folder where the system's authorities are looked up holds only
+/// the test server's.
+class SystemAuthority : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasOwnMounts)
+            GTEST_SKIP() << "This system does not allow a mount namespace";
+        fileForLookup(server.caFile(), folder.path());
+        ASSERT_EQ(mount(qPrintable(folder.path()), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
+            << strerror(errno);
+    }
+
+    /// Called before any thread starts: a user who is not the administrator can leave only a process of one
+    /// thread.
+    static bool enterOwnMounts()
+    {
+        const QByteArray rootIsUs = "0 " + QByteArray::number(getuid()) + " 1";
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return false;
+            writeFile("/proc/self/uid_map", rootIsUs);
+        }
+        // Private, so that nothing that the test mounts reaches the rest of the system.
+        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+
+    const bool hasOwnMounts = enterOwnMounts();
+    const TestServer server;
+    const QTemporaryDir folder;
+};
+
+TEST_F(SystemAuthority, IsTrustedWithAndWithoutAnExtraOne)
+{
+    const TestServer other;
+    for (const QString& extraCa : {QString(), other.caFile()}) {
+        SCOPED_TRACE(extraCa.toStdString());
+        EXPECT_EQ(run(HttpSession{.extraCa = extraCa}.send({.url = QUrl(server.url("/"))})).statusCode, 404);
+    }
 }
 
 TEST_F(Http, AnAnswerThatIsCutOffFailsWhateverItsStatus)

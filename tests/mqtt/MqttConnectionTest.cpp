@@ -2,6 +2,7 @@
 
 #include "Platform/system/Error.h"
 #include "Sandbox/broker/Broker.h"
+#include "tests/support/Authorities.h"
 #include "tests/support/Testing.h"
 
 #include <QDir>
@@ -136,12 +137,27 @@ TEST_F(MqttConnectionTest, AProgramThatWeStartDoesNotInheritTheConnection)
 
 TEST_F(MqttConnectionTest, TrustsTheSystemsAuthoritiesWithAndWithoutAnExtraOne)
 {
-    qputenv("SSL_CERT_FILE", certificates.authority.toUtf8());
-    for (const QString& extraCa : {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
-        options.extraCa = extraCa;
-        const MqttConnection connection(options, heard);
-        ASSERT_EVENTUALLY(connection.isConnected() || !heard.disconnects.isEmpty());
-        EXPECT_THAT(heard.disconnects, IsEmpty());
+    // A system keeps its authorities in a folder where each is looked up by name, or else in a file.
+    const QString named = folder.filePath("named");
+    const QString unnamed = folder.filePath("unnamed");
+    ASSERT_TRUE(QDir().mkpath(named) && QDir().mkpath(unnamed));
+    test::fileForLookup(certificates.authority, named);
+    const std::vector<std::tuple<const char*, QString, QString>> keepings{
+        {"looked up in a folder", named, {}},
+        {"in a file, with no folder to look in", unnamed, certificates.authority},
+    };
+    for (const auto& [keeping, folderOfThem, fileOfThem] : keepings) {
+        qputenv("SSL_CERT_DIR", folderOfThem.toUtf8());
+        qputenv("SSL_CERT_FILE", fileOfThem.toUtf8());
+        for (const QString& extraCa :
+             {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
+            SCOPED_TRACE(keeping + (" " + extraCa).toStdString());
+            Recorder recorder;
+            options.extraCa = extraCa;
+            const MqttConnection connection(options, recorder);
+            ASSERT_EVENTUALLY(connection.isConnected() || !recorder.disconnects.isEmpty());
+            EXPECT_THAT(recorder.disconnects, IsEmpty());
+        }
     }
 }
 

@@ -43,7 +43,8 @@ public:
         Handler handler;
     };
 
-    Implementation()
+    explicit Implementation(const QStringList& hosts)
+        : certificates(sandbox::certificatesIn(folder.path(), hosts))
     {
         // A connection that is kept alive would hold up the end of the test.
         m_server.set_keep_alive_max_count(1).set_tcp_nodelay(true).set_socket_options([](int) {});
@@ -99,7 +100,7 @@ public:
     }
 
     QTemporaryDir folder;
-    sandbox::Certificates certificates = sandbox::certificatesIn(folder.path());
+    sandbox::Certificates certificates;
     int port = 0;
     std::atomic<int> hangUps = 0;
     std::atomic<qint64> bytesSent = 0;
@@ -183,8 +184,9 @@ TestServer::Answer TestServer::refusal(const QString& code, const QString& descr
     return {.status = status, .body = jsonText(body)};
 }
 
-TestServer::TestServer()
-    : m_implementation(std::make_unique<Implementation>())
+TestServer::TestServer(const QStringList& certifiedHosts)
+    : m_implementation(std::make_unique<Implementation>(certifiedHosts.isEmpty() ? sandbox::loopbackHosts()
+                                                                                 : certifiedHosts))
 {
     const QString here = host();
     Deployment::setCurrent(

@@ -3,6 +3,7 @@
 #include "Platform/http/HttpMessage.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -54,7 +55,8 @@ public:
     /// The service's error body.
     static Answer refusal(const QString& code, const QString& description = {}, int status = 403);
 
-    TestServer();
+    /// Its certificate is for those hosts, or else for the loopback's names.
+    explicit TestServer(const QStringList& certifiedHosts = {});
     ~TestServer();
 
     /// "localhost:<port>".
