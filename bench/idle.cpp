@@ -48,15 +48,6 @@ qint64 contextSwitches(pid_t pid, const QString& threadName = {})
     return sum;
 }
 
-double bareMebibytes()
-{
-    awaitDocked(false);
-    const ChildProcess bare({BARE_PROGRAM});
-    awaitDocked(true);
-    std::this_thread::sleep_for(2s);
-    return pssMebibytes(bare.pid());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +69,11 @@ int main(int argc, char** argv)
     report("start", start, "ms");
     report("start_ratio", start / bareStart, "x");
 
-    const double bareMemory = bareMebibytes();
+    // The bare program idles beside ours and is measured at the same moment: most of either is shared
+    // libraries, whose pages are charged in shares to whoever maps them at the time.
+    awaitDocked(false);
+    const ChildProcess bare({BARE_PROGRAM});
+    awaitDocked(true);
     program.launch();
     program.awaitSignedIn();
     // By then the threads and connections of the sign-in have been let go.
@@ -92,6 +87,7 @@ int main(int argc, char** argv)
     report("idle_wakeups", static_cast<double>(contextSwitches(pid) - switches) / 2, "1/min");
     report("idle_push_wakeups", static_cast<double>(contextSwitches(pid, kPushThread) - pushSwitches) / 2,
            "1/min");
-    report("idle_memory", pssMebibytes(pid), "MiB");
-    report("idle_memory_ratio", pssMebibytes(pid) / bareMemory, "x");
+    const double memory = pssMebibytes(pid);
+    report("idle_memory", memory, "MiB");
+    report("idle_memory_ratio", memory / pssMebibytes(bare.pid()), "x");
 }
