@@ -9,7 +9,7 @@ namespace vantorel {
 /// The line beneath a notice's title: its date, and its version if it has one.
 inline QString captionOf(const NoticeItem& notice)
 {
-    const QString date = dateToString(notice.date, DriveDateFormat::display);
+    QString date = dateToString(notice.date, DriveDateFormat::display);
     if (!notice.update)
         return date;
     // Chinese type sets the dot full-width, with room of its own on either side.
