@@ -140,6 +140,16 @@ public:
         });
     }
 
+    /// Reads the alert that is to come over the sign-in window, as a user would, and closes it.
+    void confirmAlert()
+    {
+        const QString title = localized("IDS_DRIVE_NAME_KX");
+        const auto count = [&] { return VirtualScreen::current().windowTitles().count(title); };
+        await("the alert", [&] { return count() == 2 && VirtualScreen::current().isNewestWindowFocused(); });
+        VirtualScreen::current().press("Return");
+        await("the alert to close", [&] { return count() == 1; });
+    }
+
     bool isSignInWindowOpen() const
     {
         return VirtualScreen::current().windowTitles().contains(localized("IDS_DRIVE_NAME_KX"));
@@ -448,6 +458,10 @@ std::vector<Fault> faults()
                             test.beginHeldSignIn(step);
                             test.sandbox().run({"kill", "service"});
                             test.awaitEitherWay();
+                            // A check of the sessions that went unanswered is explained in an alert, which
+                            // comes a moment after the sign-in window and takes the keys typed there.
+                            if (test.program->log().contains("Failed to check session limit"))
+                                test.confirmAlert();
                             test.sandbox().run({"start", "service"});
                             test.release();
                         }});

@@ -153,7 +153,10 @@ void RunningProgram::choose(const QString& entry)
 
 void RunningProgram::awaitWindow(const QString& title)
 {
-    await("the window " + title, [&] { return VirtualScreen::current().activeWindowTitle() == title; });
+    await("the window " + title, [&] {
+        const VirtualScreen& screen = VirtualScreen::current();
+        return screen.activeWindowTitle() == title && screen.isActiveWindowFocused();
+    });
 }
 
 QString RunningProgram::log() const

@@ -155,6 +155,21 @@ QString VirtualScreen::activeWindowTitle() const
     return titlesIn("_NET_ACTIVE_WINDOW").value(0);
 }
 
+bool VirtualScreen::isActiveWindowFocused() const
+{
+    const QByteArray active = property(m_root, "_NET_ACTIVE_WINDOW");
+    return active.size() >= qsizetype(sizeof(xcb_window_t))
+           && *reinterpret_cast<const xcb_window_t*>(active.data()) == focusedWindow();
+}
+
+bool VirtualScreen::isNewestWindowFocused() const
+{
+    const QByteArray windows = property(m_root, "_NET_CLIENT_LIST");
+    const QByteArray active = property(m_root, "_NET_ACTIVE_WINDOW");
+    return windows.size() >= qsizetype(sizeof(xcb_window_t)) && isActiveWindowFocused()
+           && windows.endsWith(active.left(sizeof(xcb_window_t)));
+}
+
 QStringList VirtualScreen::titlesIn(QByteArrayView windowList) const
 {
     const QByteArray list = property(m_root, windowList);
