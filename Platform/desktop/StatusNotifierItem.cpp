@@ -1,5 +1,7 @@
 #include "Platform/desktop/StatusNotifierItem.h"
 
+#include "Platform/desktop/AppIcon.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
@@ -35,6 +37,11 @@ void StatusNotifierItem::start()
     watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostsChanged()));
     watcher().connect("StatusNotifierHostUnregistered", this, SLOT(hostsChanged()));
     hostsChanged();
+}
+
+QString StatusNotifierItem::iconThemePath()
+{
+    return appIconThemeFolder();
 }
 
 void StatusNotifierItem::setIcon(const QIcon& icon)

@@ -3,6 +3,7 @@
 #include "tests/support/Testing.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QtEndian>
 
@@ -59,6 +60,14 @@ QString StatusNotifierPanel::toolTip()
     tip >> title;
     tip.endStructure();
     return title;
+}
+
+QString StatusNotifierPanel::signatureOf(const QString& property)
+{
+    const QVariant value = itemProperty(property);
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
 }
 
 void StatusNotifierPanel::click(Qt::MouseButton button)

@@ -25,6 +25,9 @@ public:
     /// The largest that the item offers.
     QImage icon();
     QString toolTip();
+    /// What a host reads for that property: its D-Bus signature, and its text if it is a string.
+    QString signatureOf(const QString& property);
+    QString text(const QString& property) { return itemProperty(property).toString(); }
     void click(Qt::MouseButton button);
 
     QList<Entry> menu();
