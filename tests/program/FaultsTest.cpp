@@ -123,10 +123,11 @@ public:
 
     bool isSignedOut() { return program->offers(localized("ID_TRAY_LOGIN_PLUMWICK")); }
 
+    /// The menu follows the icon a moment later, and what comes next reads the menu.
     void signOut()
     {
         program->choose(localized("ID_TRAY_LOGOUT_PLUMWICK"));
-        program->awaitIcon("tray_logout");
+        await("the sign-out", [this] { return isSignedOut() && program->icon() == "tray_logout"; });
     }
 
     /// Until the program says one or the other, and its icon agrees.
@@ -140,14 +141,19 @@ public:
         });
     }
 
-    /// Reads the alert that is to come over the sign-in window, as a user would, and closes it.
+    /// Reads the alert that is to come over the sign-in window, as a user would, and closes it. It has the
+    /// sign-in window's title, and only its modality tells it apart.
     void confirmAlert()
     {
-        const QString title = localized("IDS_DRIVE_NAME_KX");
-        const auto count = [&] { return VirtualScreen::current().windowTitles().count(title); };
-        await("the alert", [&] { return count() == 2 && VirtualScreen::current().isNewestWindowFocused(); });
-        VirtualScreen::current().press("Return");
-        await("the alert to close", [&] { return count() == 1; });
+        const VirtualScreen& screen = VirtualScreen::current();
+        quintptr alert = 0;
+        await("the alert", [&] {
+            alert = screen.activeWindow();
+            return alert != 0 && screen.hasState(alert, "_NET_WM_STATE_MODAL")
+                   && screen.isActiveWindowFocused();
+        });
+        screen.press("Return");
+        await("the alert to close", [&] { return !screen.manages(alert); });
     }
 
     bool isSignInWindowOpen() const

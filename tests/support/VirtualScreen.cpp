@@ -157,17 +157,16 @@ QString VirtualScreen::activeWindowTitle() const
 
 bool VirtualScreen::isActiveWindowFocused() const
 {
-    const QByteArray active = property(m_root, "_NET_ACTIVE_WINDOW");
-    return active.size() >= qsizetype(sizeof(xcb_window_t))
-           && *reinterpret_cast<const xcb_window_t*>(active.data()) == focusedWindow();
+    const quintptr active = activeWindow();
+    return active != 0 && active == focusedWindow();
 }
 
-bool VirtualScreen::isNewestWindowFocused() const
+quintptr VirtualScreen::activeWindow() const
 {
-    const QByteArray windows = property(m_root, "_NET_CLIENT_LIST");
     const QByteArray active = property(m_root, "_NET_ACTIVE_WINDOW");
-    return windows.size() >= qsizetype(sizeof(xcb_window_t)) && isActiveWindowFocused()
-           && windows.endsWith(active.left(sizeof(xcb_window_t)));
+    return active.size() >= qsizetype(sizeof(xcb_window_t))
+               ? *reinterpret_cast<const xcb_window_t*>(active.data())
+               : 0;
 }
 
 QStringList VirtualScreen::titlesIn(QByteArrayView windowList) const
