@@ -29,9 +29,9 @@ public:
         if (buttons.isEmpty())
             buttons << button(localized("alert_confirm"), std::nullopt);
 
-        const QString icon = style == VantorelAlert::Style::critical ? "ic36_alert_warning" : "AppIcon_kx";
+        (void)style; // every alert speaks as the application, whatever its weight
         setLayout(column({.spacing = margin, .margins = all(margin)},
-                         {header(icon, title, message), arranged(buttons)}));
+                         {header(localized("AppIcon_kx"), title, message), arranged(buttons)}));
         setDefaultButton(buttons.first());
     }
 
@@ -68,6 +68,30 @@ private:
     Choice m_choice;
 };
 
+/// Alerts come one at a time: the next waits until the one before was answered and its action has run.
+QList<AlertWindow*>& waiting()
+{
+    static QList<AlertWindow*> windows;
+    return windows;
+}
+
+void presentNext()
+{
+    if (!waiting().isEmpty() && !waiting().first()->isVisible())
+        waiting().first()->present();
+}
+
+void enqueue(AlertWindow* window)
+{
+    waiting() << window;
+    // A closed alert deletes itself after its action, or is dropped while it waits.
+    QObject::connect(window, &QObject::destroyed, [window] {
+        waiting().removeOne(window);
+        presentNext();
+    });
+    presentNext();
+}
+
 } // namespace
 
 void VantorelAlert::show(const QString& title, const QString& message, Style style,
@@ -80,7 +104,7 @@ void VantorelAlert::show(const QString& title, const QString& message, Style sty
         if (choice && buttons[*choice].action)
             buttons[*choice].action();
     });
-    window->present();
+    enqueue(window);
 }
 
 Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style style, QStringList buttons)
@@ -91,8 +115,10 @@ Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Styl
     const auto closer = qScopeGuard([&] {
         if (window && window->isVisible())
             window->close();
+        else
+            delete window;
     });
-    window->present();
+    enqueue(window);
     co_return co_await answer;
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/CommonPopupView.h"
 #include "toolkit/DriveAlert.h"
 #include "toolkit/DriveInfoAlertWindow.h"
+#include "toolkit/Images.h"
 #include "toolkit/VantorelAlert.h"
 
 #include <QScreen>
@@ -86,6 +87,39 @@ TEST_F(Alerts, AQuestionAnswersItsIndexAndGoesWithItsTask)
         EXPECT_TRUE(alert().isVisible());
     }
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(Alerts, AlertsComeOneAtATimeEachAfterTheActionOfTheOneBefore)
+{
+    const auto isUp = [](const QString& title) {
+        return waitFor([&] {
+            return QApplication::activeModalWidget()
+                   && QApplication::activeModalWidget()->accessibleName() == title;
+        });
+    };
+    VantorelAlert::show("One", "Message", VantorelAlert::Style::critical,
+                        {{"a", [this] {
+                              heard << "a";
+                              if (QApplication::activeModalWidget())
+                                  heard << "with another";
+                          }}});
+    VantorelAlert::show("Two", "Message", VantorelAlert::Style::informational, {{"b", note("b")}});
+    ASSERT_TRUE(isUp("One"));
+    EXPECT_EQ(alert().findChild<ImageView*>()->image(), "AppIcon_kx");
+    EXPECT_FALSE(std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* each) {
+        return each->isVisible() && each->accessibleName() == "Two";
+    }));
+    {
+        TaskScope scope;
+        scope.launch([]() -> Task<> { co_await VantorelAlert::ask("Three", "Dropped"); }());
+        clickOver(findButton(&alert(), "a"));
+        TearDown();
+        ASSERT_TRUE(isUp("Two"));
+    }
+    clickOver(findButton(&alert(), "b"));
+    TearDown();
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(takeHeard(), "a b");
 }
 
 TEST_F(Alerts, AnOpenAlertDoesNotHoldUpQuitting)
