@@ -14,8 +14,8 @@ using Choice = std::optional<int>;
 
 class ChoiceWindow : public AlertWindow {
 public:
-    ChoiceWindow(const QString& title, const QString& message, VantorelAlert::Style style,
-                 const QStringList& titles, std::function<void(Choice)> onChoice)
+    ChoiceWindow(const QString& title, const QString& message, const QStringList& titles,
+                 std::function<void(Choice)> onChoice)
     {
         if (const qsizetype cancel = titles.indexOf(localized("alert_cancel")); cancel >= 0)
             m_choice = cancel;
@@ -29,9 +29,8 @@ public:
         if (buttons.isEmpty())
             buttons << button(localized("alert_confirm"), std::nullopt);
 
-        (void)style; // every alert speaks as the application, whatever its weight
         setLayout(column({.spacing = margin, .margins = all(margin)},
-                         {header(localized("AppIcon_kx"), title, message), arranged(buttons)}));
+                         {header("AppIcon_kx", title, message), arranged(buttons)}));
         setDefaultButton(buttons.first());
     }
 
@@ -94,24 +93,25 @@ void enqueue(AlertWindow* window)
 
 } // namespace
 
-void VantorelAlert::show(const QString& title, const QString& message, Style style,
+void VantorelAlert::show(const QString& title, const QString& message, Style /*style*/,
                          const QList<ButtonItem>& buttons)
 {
     QStringList titles;
     for (const ButtonItem& button : buttons)
         titles << button.title;
-    auto* window = new ChoiceWindow(title, message, style, titles, [buttons](Choice choice) {
+    auto* window = new ChoiceWindow(title, message, titles, [buttons](Choice choice) {
         if (choice && buttons[*choice].action)
             buttons[*choice].action();
     });
     enqueue(window);
 }
 
-Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style style, QStringList buttons)
+Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style /*style*/,
+                                            QStringList buttons)
 {
     Deferred<Choice> answer;
     const QPointer<AlertWindow> window =
-        new ChoiceWindow(title, message, style, buttons, [answer](Choice choice) { answer.resolve(choice); });
+        new ChoiceWindow(title, message, buttons, [answer](Choice choice) { answer.resolve(choice); });
     const auto closer = qScopeGuard([&] {
         if (window && window->isVisible())
             window->close();

@@ -8,7 +8,8 @@
 namespace vantorel {
 
 /// The application's modal alert. The first button is the default one, at the right; with none given there
-/// is an OK button. Escape and the close box choose the button titled Cancel, or else none.
+/// is an OK button. Escape and the close box choose the button titled Cancel, or else none. Whatever its
+/// style, an alert bears the application's icon.
 class VantorelAlert {
 public:
     enum class Style { warning, informational, critical };
