@@ -55,8 +55,6 @@ void VantorelApp::userLogin()
 {
     if (!NetworkConfig::networkReachable())
         return Logger::info(LogCategory::login, "Network not reachable, skipping login attempt");
-    if (m_ssoLogin.isLoggedIn())
-        return;
     m_ssoLogin.changeServer(static_cast<ServiceMode>(loadServerPhase()));
     m_ssoLogin.loginDelegate = this;
     m_ssoLogin.trackLoginEvent = [this](LoginType type, bool keepLogin) {
