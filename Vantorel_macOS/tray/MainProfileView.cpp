@@ -26,8 +26,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
           },
           this))
 {
-    setFixedHeight(81);
-    setLayout(row({.spacing = 12, .margins = sides(24)},
+    // The list below takes whatever is left, so the header always gets its most.
+    setFixedHeight(89);
+    setLayout(row({.spacing = 12, .margins = {24, 8, 24, 0}},
                   {expanding(m_account), expanding(m_loginOffer), sized(m_moreButton, 32, 32)}));
 
     CommonNotice::isForceUpdate().observe(this,
@@ -91,10 +92,8 @@ QRect MainProfileView::moreButtonRect() const
 void MainProfileView::toggleMenu()
 {
     m_app.sendBrannicScreenEventData(BrannicEventType::systemmenu);
-    // An anchor as wide as the menu lines it up with the button's right edge, inside the tray.
-    QRect anchor = moreButtonRect();
-    anchor.setLeft(anchor.right() + 1 - PopoverMenuView::menuWidth);
-    m_menu->toggleAt(anchor);
+    // The menu hangs from a point left of and above the button, so that it stays inside the tray.
+    m_menu->toggleAt(moreButtonRect().translated(-40, -8));
 }
 
 } // namespace vantorel
