@@ -92,8 +92,11 @@ QRect MainProfileView::moreButtonRect() const
 void MainProfileView::toggleMenu()
 {
     m_app.sendBrannicScreenEventData(BrannicEventType::systemmenu);
-    // The menu hangs from a point left of and above the button, so that it stays inside the tray.
-    m_menu->toggleAt(moreButtonRect().translated(-40, -8));
+    // Hung from a point 40 left of and 8 above the button, a menu of 128 would end 8 past the button's right
+    // edge. This one, which is wider so that its longest entry fits, ends there too and grows to the left.
+    QRect anchor = moreButtonRect().translated(8, -8);
+    anchor.setLeft(anchor.right() + 1 - PopoverMenuView::menuWidth);
+    m_menu->toggleAt(anchor);
 }
 
 } // namespace vantorel
