@@ -274,6 +274,17 @@ TEST_F(Alerts, TheErrorPageKeepsItsSizeAndThrottlesOnlyItsMainButton)
         clickOver(findButton(&page, title));
     EXPECT_EQ(takeHeard(), "retry back back");
     EXPECT_EQ(page.size(), QSize(400, 640));
+
+    // Neither button changes under the pointer.
+    for (const char* title : {"Retry", "Back"}) {
+        QAbstractButton* button = findButton(&page, title);
+        QTest::mouseMove(page.windowHandle(), button->mapTo(&page, button->rect().center()));
+        ASSERT_EVENTUALLY(button->underMouse());
+        const QImage hovered = button->grab().toImage();
+        QTest::mouseMove(page.windowHandle(), {5, 5});
+        ASSERT_EVENTUALLY(!button->underMouse());
+        EXPECT_EQ(button->grab().toImage(), hovered) << title;
+    }
 }
 
 } // namespace
