@@ -96,6 +96,14 @@ QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
     return entries;
 }
 
+uint StatusNotifierPanel::menuRevision()
+{
+    return call(itemProperty("Menu").value<QDBusObjectPath>().path(), kMenu, "GetLayout",
+                {0, 0, QStringList()})
+        .value(0)
+        .toUInt();
+}
+
 void StatusNotifierPanel::choose(int id)
 {
     call(itemProperty("Menu").value<QDBusObjectPath>().path(), kMenu, "Event",

@@ -31,6 +31,8 @@ public:
     void click(Qt::MouseButton button);
 
     QList<Entry> menu();
+    /// Grows each time the item's menu changes.
+    uint menuRevision();
     void choose(int id);
 
 public Q_SLOTS:
