@@ -175,7 +175,7 @@ private:
     Task<> addNewDomainIfNeeded();
     void registerDomainIfNeeded();
     void removeAllCurrentDomains();
-    void resetDomains();
+    Task<> resetDomains();
     Task<std::optional<qint64>> resourceLocation(QString itemId) override;
     Task<> showExtensionDisabledAlert();
 
