@@ -1,5 +1,6 @@
 #include "Platform/desktop/Window.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/X11.h"
 
@@ -35,6 +36,7 @@ Window::Window(const WindowOptions& options, QWidget* content)
     , m_content(content)
 {
     setWindowTitle(options.title);
+    accessibility::setRole(this, QAccessible::Window);
     setPalette(lightPalette());
     setAttribute(Qt::WA_QuitOnClose, false);
 

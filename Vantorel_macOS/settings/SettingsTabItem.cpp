@@ -1,5 +1,6 @@
 #include "settings/SettingsTabItem.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Images.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
@@ -12,6 +13,7 @@ SettingsTabItem::SettingsTabItem(const QString& title, Action onClick, QString i
 {
     setCheckable(true);
     setFixedSize(170, 44);
+    accessibility::setRole(this, QAccessible::PageTab);
 }
 
 void SettingsTabItem::paint(QPainter& painter)
