@@ -195,12 +195,14 @@ void announce(QWidget* near, const QString& text)
         notice->setAttribute(Qt::WA_TransparentForMouseEvents);
         notice->setFocusPolicy(Qt::NoFocus);
         notice->setGeometry(0, 0, 1, 1);
+        notice->hide();
         setRole(notice, QAccessible::Notification);
     }
-    // A screen reader speaks a notification as it appears.
-    notice->hide();
+    // A screen reader speaks a notification as it appears. It goes at once, so that the window, as it
+    // opens or opens again, does not show it a second time.
     notice->setAccessibleName(text);
     notice->show();
+    notice->hide();
 }
 
 } // namespace vantorel::accessibility

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMarkSide = 16;
 constexpr int kLabelStart = kMarkSide + 8;
+constexpr int kRingGap = 5;
 
 /// A critically damped spring, over one of its periods.
 qreal spring(qreal time)
@@ -36,7 +37,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
 
     m_fade.setDuration(500);
     m_fade.setKeyValues({{0, 0.0}, {1, 1.0}});
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(focusRect()); });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(markRect()); });
     connect(this, &QAbstractButton::toggled, this, &MarkedToggle::fadeMark);
 }
 
@@ -58,10 +59,7 @@ void MarkedToggle::setTextStyle(const TextStyle& style)
 
 TextBlock MarkedToggle::label(int width) const
 {
-    // The focus ring alone is hard to see around a mark that is blue itself.
-    return {{text(), hasKeyboardFocus(this) ? m_style.underlined() : m_style},
-            {.maxLines = 0},
-            width - kLabelStart};
+    return {{text(), m_style}, {.maxLines = 0}, width - kLabelStart};
 }
 
 QSize MarkedToggle::sizeHint() const
@@ -82,6 +80,15 @@ int MarkedToggle::heightForWidth(int width) const
 
 QRect MarkedToggle::focusRect() const
 {
+    // A ring around the mark alone is hard to see, the mark being blue itself: it goes around the label.
+    if (text().isEmpty())
+        return markRect();
+    const int end = std::min(kLabelStart + label(width()).size().width() + kRingGap, width());
+    return {kLabelStart - kRingGap, 0, end - kLabelStart + kRingGap, height()};
+}
+
+QRect MarkedToggle::markRect() const
+{
     // The mark stands level with the label's first line.
     const int top = (height() - heightForWidth(width())) / 2;
     return {0, top + (sizeHint().height() - kMarkSide) / 2, kMarkSide, kMarkSide};
@@ -93,10 +100,10 @@ void MarkedToggle::paint(QPainter& painter)
 
     painter.save();
     if (m_fade.state() == QAbstractAnimation::Running) {
-        drawImage(painter, focusRect(), isChecked() ? m_offImage : m_onImage);
+        drawImage(painter, markRect(), isChecked() ? m_offImage : m_onImage);
         painter.setOpacity(painter.opacity() * spring(m_fade.currentValue().toReal()));
     }
-    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
+    drawImage(painter, markRect(), isChecked() ? m_onImage : m_offImage);
     painter.restore();
 }
 

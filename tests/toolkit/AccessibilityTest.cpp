@@ -188,9 +188,11 @@ TEST_F(Accessibility, AnAnnouncementIsSaidOnceAndOnlyWhileItsWindowShows)
     EXPECT_EQ(control->focusWidget(), window.focusWidget()); // Nothing took the focus.
     EXPECT_THAT(accessibilityFaults(&window), IsEmpty());
 
+    // What was said is not said again when the window opens again.
     window.hide();
     hearing.clear();
     accessibility::announce(control, "1 remaining");
+    window.show();
     EXPECT_THAT(hearing.announcements(), IsEmpty());
 }
 

@@ -52,6 +52,7 @@ private:
     };
 
     void setRows(int count, Rows rows);
+    void keepCurrent(qint64 reportKey, int row);
     QString spokenText(const QModelIndex& index) const;
 
     QList<Hotspot> hotspots(const QModelIndex& index) const;
