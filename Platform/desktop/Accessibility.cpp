@@ -105,6 +105,16 @@ public:
             QAccessibleWidget::doAction(name);
     }
 
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto relations = QAccessibleWidget::relations(match);
+        const auto* label = qobject_cast<const QLabel*>(widget());
+        if ((match & QAccessible::Labelled) && label && label->buddy())
+            relations.append({QAccessible::queryAccessibleInterface(label->buddy()), QAccessible::Labelled});
+        return relations;
+    }
+
     QAccessibleInterface* parent() const override
     {
         if (QWidget* owner = ownerOf(widget()))

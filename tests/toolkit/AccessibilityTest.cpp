@@ -143,18 +143,17 @@ TEST_F(Accessibility, ACardIsADialogWithItsTextAndItsMainButtonShowsTheFocus)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name.toStdString());
         window.setAttribute(Qt::WA_KeyboardFocusChange, false); // As when the mouse opens it.
-        const QWidget* card = each.open();
-        const QAccessibleInterface* dialog =
-            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(card));
+        const QPointer<QWidget> card = each.open();
+        const QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(card);
         EXPECT_EQ(dialog->role(), QAccessible::Dialog);
         EXPECT_EQ(dialog->text(QAccessible::Name), each.name);
         EXPECT_EQ(dialog->text(QAccessible::Description), each.description);
-        EXPECT_EQ(namesOf(const_cast<QWidget*>(card), QAccessible::Heading),
+        EXPECT_EQ(namesOf(card, QAccessible::Heading),
                   each.heading.isEmpty() ? QStringList() : QStringList{each.heading});
         ASSERT_TRUE(card->isAncestorOf(window.focusWidget()));
         EXPECT_TRUE(hasKeyboardFocus(window.focusWidget()));
         type(window, Qt::Key_Return);
-        ASSERT_EVENTUALLY(!card->isVisible());
+        ASSERT_EVENTUALLY(!card || !card->isVisible()); // It goes away once it has faded.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
