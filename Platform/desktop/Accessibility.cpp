@@ -174,12 +174,10 @@ void setRole(QWidget* widget, QAccessible::Role role)
             QAccessible::updateAccessibility(&event);
         });
     }
-    // Qt makes a widget's interface at its first event, which may be while it is being built, and keeps it.
-    if (QAccessible::isActive()) {
-        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-        if (made && !dynamic_cast<RoledWidget*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    // Qt may have made the widget's interface already, while it was being built, and would keep it.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<RoledWidget*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setButton(QWidget* button)
