@@ -225,9 +225,6 @@ void Popover::didOpen()
 
 void Popover::didClose()
 {
-    // Nothing else may have taken the focus, and a hidden control must not claim it beside the new one.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
     m_focusMonitor.reset();
     m_clickMonitor.reset();
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -366,6 +366,22 @@ TEST_F(Tray, AScreenReaderFindsEachControlAndTheMenuBeneathItsButton)
     QApplication::activePopupWidget()->close();
 }
 
+TEST_F(Tray, AClosedListLeavesNoRowClaimingTheFocus)
+{
+    const Hearing hearing;
+    signIn();
+    setItems({reportOn("a.txt", SyncStatus::completed), reportOn("b.txt", SyncStatus::completed)});
+    QListView* list = visibleList(&view);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QAccessibleTableInterface* rows = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    ASSERT_TRUE(rows->cellAt(1, 0)->state().focused);
+
+    view.hide();
+    for (const int row : {0, 1})
+        EXPECT_FALSE(rows->cellAt(row, 0)->state().focused) << row;
+}
+
 TEST_F(Tray, EachNewStatusIsSaidOnce)
 {
     Hearing hearing;

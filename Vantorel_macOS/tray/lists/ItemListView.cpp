@@ -258,6 +258,14 @@ void ItemListView::moveInRow(int step)
     accessibility::announce(this, part.isEmpty() ? spokenText(currentIndex()) : part);
 }
 
+void ItemListView::hideEvent(QHideEvent*)
+{
+    movePointer(std::nullopt);
+    // A screen reader takes the current row for the focused one, even in a list that is gone from the
+    // screen, and would hear two objects claim the focus.
+    setCurrentIndex({});
+}
+
 void ItemListView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
