@@ -37,6 +37,9 @@ Window::Window(const WindowOptions& options, QWidget* content)
 {
     setWindowTitle(options.title);
     accessibility::setRole(this, QAccessible::Window);
+    // A window without a title is what its content is, such as the card of a question.
+    if (options.title.isEmpty())
+        setAccessibleName(content->accessibleName());
     setPalette(lightPalette());
     setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -71,7 +71,7 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
                     config.showSecondaryButton
                         ? button(config.secondaryButtonText, secondary, config.secondaryButtonAction)
                         : nullptr,
-                    button(config.primaryButtonText, primary, config.primaryButtonAction),
+                    m_defaultButton = button(config.primaryButtonText, primary, config.primaryButtonAction),
                 }),
         }));
 }
@@ -104,6 +104,11 @@ void CommonPopupView::finish(const Action& action)
 
 void CommonPopupView::showEvent(QShowEvent*)
 {
+    // A card that is a window of its own starts on its main button, and shows so.
+    if (!m_overlay && parentWidget() && parentWidget()->isWindow()) {
+        m_defaultButton->setFocus();
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     // Qt reads a window's modality as it appears, which is just after its widgets have heard of it.
     QWindow* handle = window()->windowHandle();
     if (m_isModal && handle && !handle->isVisible()) {

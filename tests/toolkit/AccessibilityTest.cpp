@@ -1,5 +1,6 @@
 #include "Platform/desktop/Accessibility.h"
 
+#include "Platform/desktop/Window.h"
 #include "tests/support/Accessible.h"
 #include "tests/toolkit/Input.h"
 #include "toolkit/Button.h"
@@ -174,6 +175,26 @@ TEST_F(Accessibility, AnAlertIsADialogWithAHeadingAndItsDefaultButtonShowsTheFoc
     EXPECT_TRUE(hasKeyboardFocus(alert->focusWidget()));
     EXPECT_THAT(accessibilityFaults(alert), IsEmpty());
     alert->close();
+}
+
+TEST_F(Accessibility, ACardThatIsAWindowIsNamedByItAndStartsOnItsMainButtonWithARing)
+{
+    Window prompt({}, new CommonPopupView({.title = "Update Vantorel",
+                                           .message = "A new version is available.",
+                                           .primaryButtonText = "Update now",
+                                           .showSecondaryButton = true,
+                                           .secondaryButtonText = "Later"}));
+    prompt.show();
+    settle();
+    const QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&prompt);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Update Vantorel");
+    EXPECT_EQ(findAccessible(&prompt, QAccessible::Dialog)->text(QAccessible::Description),
+              "A new version is available.");
+    ASSERT_TRUE(prompt.focusWidget());
+    EXPECT_EQ(prompt.focusWidget()->accessibleName(), "Update now");
+    EXPECT_TRUE(prompt.testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_THAT(accessibilityFaults(&prompt), IsEmpty());
 }
 
 TEST_F(Accessibility, AnAnnouncementIsSaidOnceAndOnlyWhileItsWindowShows)
