@@ -1,6 +1,8 @@
 #include "Platform/desktop/Accessibility.h"
 
+#include "Common/Localization.h"
 #include "Platform/desktop/Window.h"
+#include "QXLogin/SignInView.h"
 #include "tests/support/Accessible.h"
 #include "tests/toolkit/Input.h"
 #include "toolkit/Button.h"
@@ -195,6 +197,24 @@ TEST_F(Accessibility, ACardThatIsAWindowIsNamedByItAndStartsOnItsMainButtonWithA
     EXPECT_EQ(prompt.focusWidget()->accessibleName(), "Update now");
     EXPECT_TRUE(prompt.testAttribute(Qt::WA_KeyboardFocusChange));
     EXPECT_THAT(accessibilityFaults(&prompt), IsEmpty());
+}
+
+TEST_F(Accessibility, TheSignInWindowSaysEachErrorOnceAsItAppears)
+{
+    SignInView view("mina@example.com");
+    view.show();
+    settle();
+
+    EXPECT_THAT(namesOf(&view, QAccessible::Heading),
+                ElementsAre(localized("login_title", localized("IDS_DRIVE_NAME_KX"))));
+    EXPECT_THAT(namesOf(&view, QAccessible::CheckBox), ElementsAre(localized("login_keep")));
+    EXPECT_THAT(accessibilityFaults(&view), IsEmpty());
+
+    hearing.clear();
+    click(&view, localized("login_button"));
+    view.showFailure(localized("login_error_refused"));
+    EXPECT_EQ(hearing.announcements(),
+              QStringList({localized("login_error_empty"), localized("login_error_refused")}));
 }
 
 TEST_F(Accessibility, AnAnnouncementIsSaidOnceAndOnlyWhileItsWindowShows)
