@@ -74,6 +74,20 @@ TEST(Onboarding, TurnsItsPagesAndClosesAfterTheLast)
     EXPECT_FALSE(view.isVisible());
 }
 
+TEST_F(NoticeViews, WhatTheListShowsInPlaceOfNoticesIsSaidOnceAsItComes)
+{
+    Hearing hearing;
+    NoticeListView view(viewModel);
+    view.show();
+    ASSERT_EVENTUALLY(textsOf(&view).contains(localized("notice_load_failed")));
+    serve({});
+    click(&view, "Try again");
+    ASSERT_EVENTUALLY(textsOf(&view).contains(localized("notice_empty")));
+    // What the window opened with is read with the window.
+    EXPECT_THAT(hearing.announcements(), ElementsAre(localized("notice_load_failed"),
+                                                     localized("notice_loading"), localized("notice_empty")));
+}
+
 TEST_F(NoticeViews, AScreenReaderFindsEachControlByNameAndEachTitleAsAHeading)
 {
     NoticeListView list(viewModel);
