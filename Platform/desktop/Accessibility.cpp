@@ -192,8 +192,9 @@ void setOwner(QWidget* window, QWidget* owner)
 
 void announce(QWidget* near, const QString& text)
 {
+    // Without a screen reader there is nobody to tell, and nothing is made.
     QWidget* window = near ? near->window() : nullptr;
-    if (!window || !window->isVisible() || text.isEmpty())
+    if (!QAccessible::isActive() || !window || !window->isVisible() || text.isEmpty())
         return;
     auto* notice = window->findChild<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
     if (!notice) {
