@@ -18,9 +18,11 @@ QWidget* badge(const QString& iconName)
     return sized(new Panel(disc, row({.alignment = Qt::AlignCenter}, {icon})), 32, 32);
 }
 
-Label* text(const std::optional<AttributedString>& attributed, const QString& plain, const TextStyle& style)
+Label* text(const std::optional<AttributedString>& attributed, const QString& plain, const TextStyle& style,
+            bool plainBreaksAnywhere = false)
 {
-    return new Label(attributed.value_or(AttributedString(plain, style)), {.maxLines = 0});
+    return new Label(attributed.value_or(AttributedString(plain, style)),
+                     {.maxLines = 0, .breaksAnywhere = plainBreaksAnywhere && !attributed});
 }
 
 ButtonStyle compact(ButtonStyle style, const QColor& textColor)
@@ -60,7 +62,7 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
         {
             config.showIcon ? LayoutItem(badge(config.iconName)) : space(16),
             hasTitle ? heading(text(config.attributedTitle, config.title,
-                                    {Fonts::boldFont(18), Colors::primaryTextColor}))
+                                    {Fonts::boldFont(18), Colors::primaryTextColor}, true))
                      : nullptr,
             text(config.attributedMessage, config.message, {.color = Colors::primaryGray800}),
             config.detailAction ? new Button(config.detailButtonText, link, config.detailAction) : nullptr,

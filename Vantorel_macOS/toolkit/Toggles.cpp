@@ -12,7 +12,7 @@ namespace vantorel {
 namespace {
 
 constexpr int kMarkSide = 16;
-constexpr int kLabelStart = kMarkSide + 8;
+constexpr int kLabelSpacing = 8;
 constexpr int kRingGap = 5;
 
 /// A critically damped spring, over one of its periods.
@@ -28,6 +28,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
     : Clickable(label)
     , m_onImage(std::move(onImage))
     , m_offImage(std::move(offImage))
+    , m_labelStart(kMarkSide + kLabelSpacing)
 {
     setCheckable(true);
     setChecked(isOn);
@@ -50,6 +51,13 @@ void MarkedToggle::fadeMark()
         m_fade.start();
 }
 
+void MarkedToggle::setLabelSpacing(int spacing)
+{
+    m_labelStart = kMarkSide + spacing;
+    updateGeometry();
+    update();
+}
+
 void MarkedToggle::setTextStyle(const TextStyle& style)
 {
     m_style = style;
@@ -59,13 +67,13 @@ void MarkedToggle::setTextStyle(const TextStyle& style)
 
 TextBlock MarkedToggle::label(int width) const
 {
-    return {{text(), m_style}, {.maxLines = 0}, width - kLabelStart};
+    return {{text(), m_style}, {.maxLines = 0}, width - m_labelStart};
 }
 
 QSize MarkedToggle::sizeHint() const
 {
     const QSize size = label(QWIDGETSIZE_MAX).size();
-    return {text().isEmpty() ? kMarkSide : kLabelStart + size.width(), size.height()};
+    return {text().isEmpty() ? kMarkSide : m_labelStart + size.width(), size.height()};
 }
 
 QSize MarkedToggle::minimumSizeHint() const
@@ -83,8 +91,9 @@ QRect MarkedToggle::focusRect() const
     // A ring around the mark alone is hard to see, the mark being blue itself: it goes around the label.
     if (text().isEmpty())
         return markRect();
-    const int end = std::min(kLabelStart + label(width()).size().width() + kRingGap, width());
-    return {kLabelStart - kRingGap, 0, end - kLabelStart + kRingGap, height()};
+    const int start = std::max(kMarkSide + 1, m_labelStart - kRingGap);
+    const int end = std::min(m_labelStart + label(width()).size().width() + kRingGap, width());
+    return {start, 0, end - start, height()};
 }
 
 QRect MarkedToggle::markRect() const
@@ -96,7 +105,7 @@ QRect MarkedToggle::markRect() const
 
 void MarkedToggle::paint(QPainter& painter)
 {
-    label(width()).draw(painter, rect().adjusted(kLabelStart, 0, 0, 0));
+    label(width()).draw(painter, rect().adjusted(m_labelStart, 0, 0, 0));
 
     painter.save();
     if (m_fade.state() == QAbstractAnimation::Running) {
