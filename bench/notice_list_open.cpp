@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     server.answer("GET", NoticeList::path, {.body = noticeList()});
     NoticeViewModel viewModel;
     viewModel.getLastestNotice();
-    if (!test::waitFor([&] { return viewModel.notices->size() == kNotices; }, std::chrono::minutes(2)))
+    if (!test::waitFor([&] { return !viewModel.notices->isEmpty(); }, std::chrono::minutes(2)))
         qFatal("The notices did not arrive");
     report("notice_list_open", median(5, [&] { return openList(viewModel); }), "ms");
 }

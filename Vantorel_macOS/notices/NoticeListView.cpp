@@ -1,6 +1,5 @@
 #include "notices/NoticeListView.h"
 
-#include "Logger/Logger.h"
 #include "notices/NoticeCaption.h"
 #include "notices/NoticeViewModel.h"
 #include "support/LayoutMetrics.h"
@@ -56,19 +55,10 @@ private:
     bool m_isUnread = false;
 };
 
-/// No honest service has nearly so many, and each row is a widget of its own: a list of hundreds of
-/// thousands would take a gigabyte and seconds to open.
-constexpr qsizetype kShownNotices = 500;
-
 QWidget* rowsOf(NoticeViewModel& viewModel)
 {
-    const QList<NoticeItem> notices = viewModel.notices.get();
-    if (notices.size() > kShownNotices) {
-        Logger::warn(LogCategory::notice,
-                     QString("Showing the newest %1 of %2 notices").arg(kShownNotices).arg(notices.size()));
-    }
     std::vector<LayoutItem> rows;
-    for (const NoticeItem& notice : notices.first(std::min(notices.size(), kShownNotices)))
+    for (const NoticeItem& notice : viewModel.notices.get())
         rows.emplace_back(new NoticeRow(viewModel, notice));
     rows.push_back(stretch());
     return group(column({}, rows));
