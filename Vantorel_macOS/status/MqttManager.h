@@ -39,10 +39,10 @@ public:
     void unsubscribe(const QStringList& topics);
 
     /// Acts on an element of the stream, without waiting for the extension. `service` is null if that
-    /// cannot be reached. While `kMaxWaitingMessages` wait for the extension's answer, a further message
-    /// other than a kick-out is dropped. A kick-out is not counted, as it may destroy the manager: a flood
-    /// must not pile up in memory in front of a slow extension. A kick-out calls `host.logoutSession()`,
-    /// which may destroy this manager; `host` must live on, for the alert that follows.
+    /// cannot be reached. A kick-out calls `host.logoutSession()`, which may destroy this manager; `host`
+    /// must live on, for the alert that follows.
+    /// So that a flood cannot pile up in memory in front of a slow extension, any other message is dropped
+    /// while `kMaxWaitingMessages` wait for it.
     void handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host);
 
     /// `sharedFolder`, `myDrive`, or `unknown` for a message that is neither ours nor addressed to anyone.
