@@ -10,7 +10,7 @@ namespace vantorel {
 /// then one that says how many more arrived: thousands would bury the desktop and stall its daemon.
 class AppNotificationService : public LocalNotificationService {
 public:
-    static constexpr int kMostInAWindow = 10;
+    static constexpr int kMostInAWindow = 20;
     static constexpr Duration kWindow = 60s;
 
     Task<bool> request() override;

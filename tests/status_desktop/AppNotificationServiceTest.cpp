@@ -70,7 +70,7 @@ TEST_F(AppNotificationServiceTest, WhatStillWaitsForItsSecondCanBeDropped)
     EXPECT_TRUE(daemon.received().first().body.startsWith("You are signed out of Vantorel."));
 }
 
-TEST_F(AppNotificationServiceTest, ABurstShowsItsFirstTenAndThenHowManyMoreArrived)
+TEST_F(AppNotificationServiceTest, ABurstShowsItsFirstTwentyAndThenHowManyMoreArrived)
 {
     const auto burst = [this](int count) {
         for (int index = 0; index < count; ++index)
