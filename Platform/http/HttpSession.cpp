@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kMaxRedirects = 16;
 constexpr qsizetype kMaxBodyInMemory = 64 << 20;
+/// A request body beyond this is a file on its way up, and takes as long as a download may.
+constexpr qsizetype kMaxCallBody = 1 << 20;
 
 bool isSameOrigin(const QUrl& one, const QUrl& other)
 {
@@ -88,7 +90,10 @@ Task<> readToFile(HttpExchange* exchange, DownloadPlace place, ProgressHandler o
 Task<HttpResponse> perform(HttpSession session, HttpRequest request, DownloadDestination destination,
                            ProgressHandler onProgress)
 {
-    const Duration deadline = Scheduler::shared().now() + session.resourceTimeout;
+    const bool isTransfer = destination || request.body.size() > kMaxCallBody;
+    const Duration deadline =
+        Scheduler::shared().now()
+        + (isTransfer ? session.resourceTimeout : std::min(session.resourceTimeout, session.exchangeTimeout));
     request.headers = session.headers.overriddenBy(request.headers);
 
     for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {

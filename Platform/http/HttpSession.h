@@ -37,8 +37,12 @@ struct HttpSession {
     std::shared_ptr<CookieStorage> cookieStorage;
     /// How long the server may be silent.
     Duration requestTimeout = 30s;
-    /// How long the whole transfer may take.
+    /// How long the whole transfer of a file may take.
     Duration resourceTimeout = 3600s;
+    /// How long a request whose answer is kept in memory may take as a whole, unless it sends a file: an
+    /// honest service answers within one silence, and one that trickles a byte at a time would otherwise keep
+    /// the caller waiting for the whole transfer's hour.
+    Duration exchangeTimeout = 120s;
 
     Task<HttpResponse> send(HttpRequest request, ProgressHandler onProgress = {}) const;
 

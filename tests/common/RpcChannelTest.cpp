@@ -110,5 +110,23 @@ TEST_F(RpcChannelTest, ACallEndsWhenThePeerDiesOrNeverAnswers)
     EXPECT_EQ(run(caller.call<qsizetype>("length", QString())), 0);
 }
 
+TEST_F(RpcChannelTest, APeerThatStopsReadingIsDroppedBeforeItCostsMuch)
+{
+    RpcChannel writer{{}, 1min};
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(extensionSocketPath());
+    writer.attach(std::move(socket));
+    ASSERT_TRUE(listener.waitForNewConnection(-1));
+    const std::unique_ptr<QLocalSocket> deaf(listener.nextPendingConnection());
+    deaf->setReadBufferSize(1);
+
+    int sent = 0;
+    for (; writer.isConnected() && sent < 200; ++sent)
+        writer.notify("note", QString(1 << 20, 'x'), sent);
+    EXPECT_FALSE(writer.isConnected());
+    EXPECT_LT(sent, 100);
+    EXPECT_EQ(logText().count("the peer has stopped reading"), 1);
+}
+
 } // namespace
 } // namespace vantorel::test

@@ -38,6 +38,20 @@ TEST_F(NoticeViews, TheListLoadsRetriesOpensANoticeAndFollowsItsReadMark)
     EXPECT_EQ(findButton(&view, "Title of b")->accessibleDescription(), "");
 }
 
+TEST_F(NoticeViews, AListOfThousandsShowsOnlyItsNewestHundreds)
+{
+    QList<NoticeItem> notices;
+    for (int index = 0; index < 3000; ++index)
+        notices.append(general(QString::number(index), 4000 - index));
+    serve(notices);
+    NoticeListView view(viewModel);
+    view.show();
+    ASSERT_EVENTUALLY(findButton(&view, "Title of 0"));
+    EXPECT_TRUE(findButton(&view, "Title of 499"));
+    EXPECT_FALSE(findButton(&view, "Title of 500"));
+    EXPECT_LT(view.findChildren<QAbstractButton*>().size(), 510);
+}
+
 TEST_F(NoticeViews, TheDetailIsPlainTextAndOffersOnlyANewerVersion)
 {
     NoticeItem notice = general("a");
