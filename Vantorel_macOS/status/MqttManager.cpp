@@ -229,14 +229,17 @@ void MqttManager::didDisconnect(const QString& reason)
     m_connection.reset();
     // The broker forgets our topics with the connection, so the extension is asked for them again.
     m_topics.clear();
+    const bool wasCertificateRefused = std::exchange(m_wasCertificateRefused, false);
 
     if (!SSOLogin::shared().isLoggedIn()) {
         Logger::info(LogCategory::push, "User logged out. Finish stream without retrying: " + reason);
         finishStream(std::make_exception_ptr(VantorelError(VantorelError::Kind::mqttError, reason)));
     } else if (m_retryAttemptCount >= kMaxRetriesCount) {
         Logger::error(LogCategory::push, "maxRetriesExceeded");
-        finishStream(
-            std::make_exception_ptr(MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
+        finishStream(std::make_exception_ptr(
+            wasCertificateRefused
+                ? MqttError(MqttError::Kind::certificateRefused, "The broker's certificate was refused")
+                : MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
     } else if (m_retryAttemptCount == 0) {
         retry();
     } else {

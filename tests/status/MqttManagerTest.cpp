@@ -173,6 +173,10 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         QFile::remove(certificates.authority);
     if (GetParam() == "RenewedWithoutLocation")
         SSOLogin::shared().loginInfo.set(LoginInfo{.userKey = "u1", .cookies = {"NEO_SES=second"}});
+    if (GetParam() == "UntrustedBroker") {
+        Deployment::setCurrent({.push = Deployment::current().push});
+        broker.start();
+    }
 
     for (const int attempt : {1, 2}) {
         ASSERT_EVENTUALLY(losses() == attempt + 1);
@@ -181,7 +185,9 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         EXPECT_TRUE(endings.isEmpty());
         Scheduler::shared().advance(1s);
     }
-    ASSERT_EVENTUALLY(endings == QStringList{"maxRetriesExceeded"});
+    ASSERT_EVENTUALLY(!endings.isEmpty());
+    EXPECT_EQ(endings, QStringList{GetParam() == "UntrustedBroker" ? "The broker's certificate was refused"
+                                                                   : "maxRetriesExceeded"});
     Scheduler::shared().advance(1h);
     EXPECT_EQ(retries(), 3);
     EXPECT_EQ(test::logText().contains("parameterIncorrect"), GetParam() == "RenewedWithoutLocation");
@@ -189,7 +195,7 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
 
 INSTANTIATE_TEST_SUITE_P(, GivingUpTest,
                          testing::Values("BrokerDown", "RefusedPassword", "ConnectFailsAtOnce",
-                                         "RenewedWithoutLocation"),
+                                         "RenewedWithoutLocation", "UntrustedBroker"),
                          [](const auto& cause) { return std::string(cause.param); });
 
 TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)
