@@ -65,6 +65,12 @@ QString groupOf(const QString& desktopEntry)
     return contentOf(desktopEntry).section("[Desktop Entry]", 1).section("\n[", 0, 0);
 }
 
+bool isScript(const QString& program)
+{
+    QFile file(program);
+    return file.open(QFile::ReadOnly) && file.read(2) == "#!";
+}
+
 bool isRunner(const QString& program)
 {
     static const QRegularExpression version(R"([0-9.]+\z)");
@@ -83,10 +89,10 @@ std::optional<QString> ownProgramOf(const QString& desktopEntry)
     // `env` replaces itself with the program, and leaves no trace in the process.
     while (!words.isEmpty() && (QFileInfo(words.first()).fileName() == "env" || words.first().contains('=')))
         words.removeFirst();
-    const QString program = words.isEmpty() ? QString() : programFor(words.first());
+    QString program = words.isEmpty() ? QString() : programFor(words.first());
     // A program that is handed a file first is taken to run that file, whatever its name.
     const bool runsAFile = words.size() > 1 && QFileInfo(words[1]).isFile();
-    if (program.isEmpty() || isRunner(program) || runsAFile || contentOf(program).startsWith("#!"))
+    if (program.isEmpty() || isRunner(program) || runsAFile || isScript(program))
         return std::nullopt;
     return program;
 }
