@@ -41,7 +41,8 @@ spdlog::sink_ptr openSink()
 struct Log {
     Log()
     {
-        output.set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v (%s:%#)");
+        // The source file by its path in the tree, so that a line tells which part of the program wrote it.
+        output.set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v (%g:%# %!)");
         // Detailed lines fill the disk and tell more than a user may expect, so they are written only while
         // the user records them for us.
         output.set_level(spdlog::level::info);
@@ -61,6 +62,28 @@ Log& log()
     return *instance;
 }
 
+/// "Task<File> vantorel::NetworkService::getFile(QString)" becomes "NetworkService::getFile(QString)".
+std::string functionOf(const Location& where)
+{
+    std::string_view name = where.function_name();
+    const std::size_t returnType = name.rfind(' ', name.find('('));
+    if (returnType != std::string_view::npos)
+        name.remove_prefix(returnType + 1);
+    constexpr std::string_view kNamespace = "vantorel::";
+    if (name.starts_with(kNamespace))
+        name.remove_prefix(kNamespace.size());
+    return std::string(name);
+}
+
+/// The path in the tree, as the build gives it either from the root or from its own folder beneath it.
+const char* fileOf(const Location& where)
+{
+    const char* path = where.file_name();
+    while (std::string_view(path).starts_with("../"))
+        path += 3;
+    return path;
+}
+
 } // namespace
 
 void write(LogLevel level, LogCategory category, const QString& message, Location where)
@@ -70,7 +93,8 @@ void write(LogLevel level, LogCategory category, const QString& message, Locatio
     const QMutexLocker lock(&log().mutex);
     const QString line =
         QString("[%1] %2%3").arg(kCategoryNames.at(qToUnderlying(category)), log().userTag, text);
-    log().output.log({where.file_name(), static_cast<int>(where.line()), ""},
+    const std::string function = functionOf(where);
+    log().output.log({fileOf(where), static_cast<int>(where.line()), function.c_str()},
                      kLevels.at(qToUnderlying(level)), spdlog::string_view_t(line.toUtf8().constData()));
 }
 

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <mosquitto.h>
+#include <openssl/crypto.h>
 #include <openssl/x509.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -86,8 +87,16 @@ struct TopicFilters {
     QList<char*> pointers;
 };
 
+/// A thread inside a lookup, a connect or a handshake cannot be stopped, and may still be at work while the
+/// process ends. The TLS library would tear itself down at exit and leave such a thread with freed state, so
+/// it is told, before anything else in the process can start it, to stay until the process is gone.
+[[gnu::constructor]] void keepTlsUntilTheEnd()
+{
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+}
+
 /// Counts the threads. They are never joined, because a connect cannot be interrupted; but one that is
-/// taking its leave gets a moment to finish before the process pulls the TLS library from under it.
+/// taking its leave gets a moment for its goodbye to reach the broker before the process ends.
 class Threads {
 public:
     static Threads& shared()

@@ -84,6 +84,8 @@ void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* ser
 {
     if (const auto* const syncMessage = std::get_if<SyncMessage>(&message))
         m_dispatches.launch(dispatch(*syncMessage, service, &host));
+    else if (const auto* const notice = std::get_if<NoticeMessage>(&message))
+        Logger::debug(LogCategory::push, "Notice: " + notice->description);
 }
 
 Task<> MqttManager::dispatch(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host)

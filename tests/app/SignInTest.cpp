@@ -42,6 +42,22 @@ TEST_F(SignIn, SetsEverythingUpAndSignOutTakesItDown)
     EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
 }
 
+TEST_F(SignIn, ResettingTheLoginDataRegistersTheDriveAfreshAndSignsOut)
+{
+    signIn();
+    const SyncDomain drive = app().loginInfo()->domain();
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    // A domain that was left behind by another account goes.
+    SyncDomains::add({.identifier = "left-behind"});
+
+    app().resetLoginData();
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified("You are signed out"));
+    EXPECT_THAT(SyncDomains::all(), testing::ElementsAre(LoginInfo::dummy(), drive));
+    EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
+    signIn();
+}
+
 TEST_F(SignIn, TheWindowSaysWhatWentWrongAndTakesAnotherTry)
 {
     const auto fields = signInWindow()->findChildren<QLineEdit*>();

@@ -1,6 +1,7 @@
 #include "Common/CommonConstants.h"
 #include "Common/Device.h"
 #include "Common/DriveError.h"
+#include "Logger/Logger.h"
 #include "Platform/system/Defaults.h"
 #include "status/MqttManager.h"
 #include "tests/status/MockHost.h"
@@ -116,6 +117,10 @@ TEST_F(PushDispatchTest, TheActionAndTheSenderDecideWhoHearsOfAMessage)
         EXPECT_EQ(callsFor(message), expected) << message.description().toStdString();
     }
     EXPECT_THAT(callsFor(SubscriptionResult{{"u1"}}), IsEmpty());
+    Logger::setErrorLogRecordingEnabled(true);
+    EXPECT_THAT(callsFor(NoticeMessage{"Maintenance tonight"}), IsEmpty());
+    EXPECT_TRUE(test::logText().contains("Notice: Maintenance tonight"));
+    Logger::setErrorLogRecordingEnabled(false);
     EXPECT_THAT(callsFor(SyncMessage{.clientKey = "colleague"}, false), ElementsAre("handler"));
 }
 
