@@ -39,14 +39,15 @@ std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest re
         request.headers.remove("Content-Type");
     }
     if (!isSameOrigin(request.url, next)) {
+        // A body holds what the caller meant for this host alone, such as an account and its password.
+        if (!request.body.isEmpty())
+            throw refusal("A request with a body is redirected to another host");
         // Without its header this would be a request for the whole, which would then pass for the part.
         if (request.headers.value("Range"))
             throw refusal("A request for a range is redirected to another host");
         HttpHeaders harmless;
         if (const auto agent = session.headers.value("User-Agent"))
             harmless.add("User-Agent", *agent);
-        if (const auto type = request.headers.value("Content-Type"); type && !request.body.isEmpty())
-            harmless.add("Content-Type", *type);
         request.headers = harmless;
     }
     request.url = next;

@@ -26,8 +26,8 @@ using ProgressHandler = std::function<void(const HttpProgress&)>;
 ///     const auto response = co_await HttpSession{.extraCa = deployment.extraCa}.send({.url = url});
 ///
 /// An answer of any status is returned; all else throws `HttpError`. Cancelling the task aborts the request.
-/// Nothing is cached. Redirects are followed, but never from https to http, and another host gets no
-/// header of ours but this session's User-Agent and the Content-Type of a body.
+/// Nothing is cached. Redirects are followed, but never from https to http; another host gets no header
+/// of ours but this session's User-Agent, and never a body.
 struct HttpSession {
     /// A PEM file of authorities to trust besides the system's; empty for none.
     QString extraCa;

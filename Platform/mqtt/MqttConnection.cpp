@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -195,8 +196,14 @@ public:
         }
 
         if (result != MOSQ_ERR_SUCCESS) {
-            tell([reason = errorText(result)](MqttConnection& owner) {
+            const bool isRefused = result == MOSQ_ERR_TLS && m_isCertificateRefused;
+            QString reason = errorText(result);
+            if (isRefused)
+                reason += ": the broker's certificate was refused";
+            tell([reason, isRefused](MqttConnection& owner) {
                 owner.m_isConnected = false;
+                if (isRefused)
+                    owner.m_delegate.didRefuseCertificate();
                 owner.m_delegate.didDisconnect(reason);
             });
         } else if (m_isAccepted) {
@@ -238,6 +245,11 @@ private:
 
     void listen()
     {
+        // A failed handshake gives only a general TLS error; the library logs what the TLS library said.
+        mosquitto_log_callback_set(client(), [](mosquitto*, void* self, int level, const char* text) {
+            if ((level & MOSQ_LOG_ERR) != 0 && std::strstr(text, "certificate verify failed") != nullptr)
+                static_cast<Worker*>(self)->m_isCertificateRefused = true;
+        });
         mosquitto_connect_callback_set(client(), [](mosquitto*, void* self, int code) {
             static_cast<Worker*>(self)->onConnectAck(code);
         });
@@ -296,6 +308,7 @@ private:
     const std::unique_ptr<mosquitto, void (*)(mosquitto*)> m_client;
     /// The thread's alone.
     bool m_isAccepted = false;
+    bool m_isCertificateRefused = false;
 
     std::mutex m_mutex;
     MqttConnection* m_owner;

@@ -55,6 +55,7 @@ private:
     void didReceiveMessage(const QString& topic, const QByteArray& payload) override;
     void didSubscribeTopics(const QStringList& acknowledged, const QStringList& failed) override;
     void didDisconnect(const QString& reason) override;
+    void didRefuseCertificate() override { m_wasCertificateRefused = true; }
 
     bool isConnected() const { return m_connection && m_connection->isConnected(); }
     void connect();
@@ -72,6 +73,8 @@ private:
     std::set<QString> m_topics;
     Stream<ServerMessage>::Continuation m_events;
     int m_retryAttemptCount = 0;
+    /// By the last connection that failed.
+    bool m_wasCertificateRefused = false;
     Timer m_retryTimer;
     std::unique_ptr<MqttConnection> m_connection;
     int m_waitingMessages = 0;

@@ -35,6 +35,8 @@ TEST(Deployment, ABrokenFileIsRefusedWithItsNameAndTheKey)
              {"help = localhost:8443", "help = me@localhost", "\"help\""},
              {"phase = real", "phase = beta", "\"phase\""},
              {";extra_ca", "extra_ca", "\"extra_ca\""},
+             {";administrator_tool = /usr/bin/pkexec", "administrator_tool = pkexec",
+              "\"administrator_tool\""},
          }) {
         writeFile(path, readFile(kExample).replace(line, replacement));
         EXPECT_THAT([&] { Deployment::load(path); },

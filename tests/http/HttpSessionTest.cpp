@@ -338,6 +338,20 @@ TEST_F(Http, ARedirectCarriesNothingOfOursToAnotherHost)
         for (const auto& [name, value] : arrived.headers)
             EXPECT_FALSE(value.contains("secret")) << name.data();
     }
+
+    // A form that asks to be sent on as it is goes nowhere; one that becomes a plain GET may go on.
+    const qsizetype arrivedBefore = server.requests().size();
+    for (const int status : {307, 308}) {
+        redirect("/old", "https://" + elsewhere + "/new", status);
+        EXPECT_EQ(failureOf({"POST", QUrl(server.url("/old")), {}, "password=secret"}),
+                  HttpError::Kind::redirect)
+            << status;
+    }
+    EXPECT_EQ(server.requests().size(), arrivedBefore + 2);
+    redirect("/old", "https://" + elsewhere + "/new", 302);
+    run(session.send({"POST", QUrl(server.url("/old")), {}, "password=secret"}));
+    EXPECT_EQ(server.requests().last().method, "GET");
+    EXPECT_EQ(server.requests().last().body, "");
 }
 
 TEST_F(Http, ARedirectNeverLeavesHttpsAndNeverGoesOnForEver)

@@ -34,11 +34,13 @@ struct Recorder : MqttConnection::Delegate {
         topics += acknowledged;
     }
     void didDisconnect(const QString& reason) override { disconnects.append(reason); }
+    void didRefuseCertificate() override { ++refusedCertificates; }
 
     std::vector<int> acks;
     QStringList messages;
     QStringList topics;
     QStringList disconnects;
+    int refusedCertificates = 0;
 };
 
 struct MqttConnectionTest : testing::Test {
@@ -200,6 +202,7 @@ TEST_F(MqttConnectionTest, NeverShowsThePasswordToAnUnprovenBroker)
         const MqttConnection connection(options, recorder);
         ASSERT_EVENTUALLY(!recorder.disconnects.isEmpty() || !recorder.acks.empty());
         EXPECT_THAT(recorder.acks, IsEmpty());
+        EXPECT_EQ(recorder.refusedCertificates, 1);
     }
     EXPECT_FALSE((broker.log() + impostor.log()).contains("ann"));
 }
@@ -214,6 +217,7 @@ TEST_F(MqttConnectionTest, ReportsARefusedPasswordAndABrokerThatIsDown)
     broker.kill();
     const MqttConnection unanswered(options, heard);
     ASSERT_EVENTUALLY(heard.disconnects.size() == 2);
+    EXPECT_EQ(heard.refusedCertificates, 0);
 
     options.extraCa = folder.filePath("missing.pem");
     EXPECT_THROW(MqttConnection(options, heard), Error);
