@@ -109,9 +109,9 @@ public:
                 && setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0
                 && listen(listener, 4) == 0;
             char byte = isListening ? 'y' : 'n';
-            write(ready[1], &byte, 1);
-            read(m_end[0], &byte, 1);
-            _exit(0);
+            // The parent sees a short write as a refusal, and a failed read as its leave to end.
+            const bool isTold = write(ready[1], &byte, 1) == 1;
+            _exit(isTold && read(m_end[0], &byte, 1) >= 0 ? 0 : 1);
         }
         char byte = 0;
         EXPECT_EQ(read(ready[0], &byte, 1), 1);
