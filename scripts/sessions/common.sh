@@ -56,14 +56,12 @@ stop_all() {
     done
 }
 
-# Runs a command as the session's user; compositors that refuse root get one of their own.
+# The start of a command line that runs as the session's user; compositors that refuse root get one of their own.
 as_user() {
-    if [[ $session_user == "$(id -un)" ]]; then
-        "$@"
-    else
-        setpriv --reuid="$session_user" --regid="$(id -g "$session_user")" --clear-groups --reset-env -- \
-            env "${session_env[@]}" "$@"
-    fi
+    as_user=()
+    [[ $session_user == "$(id -un)" ]] ||
+        as_user=(setpriv --reuid="$session_user" --regid="$(id -g "$session_user")" --clear-groups --reset-env --
+            env "${session_env[@]}")
 }
 
 start_sandbox() {
@@ -129,7 +127,9 @@ start_xvfb() {
     await "the X server" 10 xdpyinfo -display "$display"
 }
 
-x_click() { xdotool mousemove --sync "$1" "$2" click "$3"; }
+# Waiting for the pointer to arrive makes sure that the press lands where it should; a pointer that is
+# already there would never arrive, so it comes from a pixel away.
+x_click() { xdotool mousemove "$(($1 - 1))" "$2" mousemove --sync "$1" "$2" click "$3"; }
 x_press() { xdotool key "$1"; }
 x_screenshot() { import -display "$display" -window root "$1"; }
 
@@ -189,11 +189,12 @@ is_hidden() { ! is_shown "$1"; }
 failures=0
 row() {
     printf '%-15s %-15s %s\n' "$desktop" "$1" "$2" >&3
-    echo "== $1: $2"
+    echo "== $(date +%T.%N | cut -c-12) $1: $2"
     [[ $2 == pass* ]] || failures=$((failures + 1))
 }
 
-# Whether the popover touches the panel's edge on the icon's side, lies fully on screen and is at the icon.
+# What is wrong, if anything, with where the popover is: it touches the panel's edge on the icon's side, lies fully
+# on screen and is at the icon.
 judge_place() {
     local -a i=($1) p=($2)
     local top=${i[1]} bottom=$((screen_height - i[1] - i[3])) left=${i[0]} right=$((screen_width - i[0] - i[2]))
@@ -213,20 +214,31 @@ judge_place() {
         gap=$((i[0] - p[0] - p[2])) along=y
     fi
     # The icon sits inside the panel, so the panel's edge lies a little beyond the icon.
-    ((gap >= -2 && gap <= panel_margin)) || { echo "not at the panel's edge (${gap} px away)"; return; }
+    ((gap >= -2 && gap <= panel_margin)) || { echo "not at the panel's edge but ${gap} px from the icon"; return; }
     if [[ $along == x ]]; then
         centre=$((i[0] + i[2] / 2)) low=${p[0]} high=$((p[0] + p[2]))
     else
         centre=$((i[1] + i[3] / 2)) low=${p[1]} high=$((p[1] + p[3]))
     fi
-    ((centre >= low - 8 && centre <= high + 8)) || { echo "not beside the icon"; return; }
-    echo pass
+    ((centre >= low - 8 && centre <= high + 8)) || echo "not beside the icon"
 }
+
+# Clicks come at a person's pace: two on the icon within the double-click time would be one double click
+# to the host, and a hand takes longer than that to go from the desktop to the icon.
+last_click=0
+click_at() {
+    local wait
+    wait=$(echo "$last_click + 0.7 - $(date +%s.%N)" | bc)
+    [[ $wait == -* ]] || sleep "$wait"
+    click "$@"
+    last_click=$(date +%s.%N)
+}
+click_icon() { click_at "$icon_x" "$icon_y" "$1"; }
 
 open_popover() {
     local before
     before=$(visible_windows)
-    click "$icon_x" "$icon_y" 1
+    click_icon 1
     popover=''
     await "the popover" 10 eval 'popover=$(new_window "$before")' || return 1
     await "the popover to be drawn" 10 is_shown "$popover"
@@ -257,7 +269,7 @@ check_menu() {
     launch menu-monitor dbus-monitor --session "interface='com.canonical.dbusmenu'"
     monitor=$logs/menu-monitor.log
     await "the monitor" 5 grep -q NameAcquired "$monitor" || true
-    click "$icon_x" "$icon_y" 3
+    click_icon 3
     if await "the menu" 10 grep -Eq 'member=(AboutToShow|AboutToShowGroup)|"opened"' "$monitor"; then
         # The host draws the menu after it has asked for it.
         sleep 1
@@ -280,9 +292,10 @@ check_desktop() {
     start_buses
     prepare_home
     "${desktop//-/_}_start"
-    chown -R "$session_user" "$work/home" "$work/run"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
     screenshot "$work/before.png"
+    # What the host asks of the icon, for when a check fails.
+    launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
 
     launch vantorel env "${sandbox_env[@]}" "${program_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         XDG_RUNTIME_DIR="$work/program-run" build/release/bin/Vantorel
@@ -299,7 +312,9 @@ check_desktop() {
         local place
         place=$(window_geometry "$popover")
         screenshot "$output/$desktop.png"
-        row place "$(judge_place "$icon" "$place") (popover $place, icon $icon)"
+        local fault
+        fault=$(judge_place "$icon" "$place")
+        row place "${fault:+fail (}${fault:-pass (}${fault:+; }popover $place, icon $icon)"
         press Escape
         await "the popover to close" 5 is_hidden "$popover" || true
     else
@@ -308,8 +323,8 @@ check_desktop() {
         dismiss
     fi
     check_closes escape press Escape
-    check_closes click-elsewhere click $((screen_width / 8)) $((screen_height / 2)) 1
-    check_closes click-again click "$icon_x" "$icon_y" 1
+    check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
+    check_closes click-again click_icon 1
     check_menu
     ((failures == 0))
 }
