@@ -1,6 +1,7 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/LightPalette.h"
+#include "Platform/desktop/Placement.h"
 #include "Platform/desktop/X11.h"
 
 #include <QKeyEvent>
@@ -9,14 +10,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace vantorel {
 namespace {
 
 constexpr int kRadius = 10;
-constexpr int kGap = 4;
 constexpr QColor kBorder(0xc8, 0xcb, 0xd0);
 
 /// The press of a click closes the popover, and the panel reports that click only at its release.
@@ -34,15 +33,6 @@ QPainterPath roundedOutline(const QRectF& rect)
     QPainterPath path;
     path.addRoundedRect(rect, kRadius, kRadius);
     return path;
-}
-
-/// The right end of the edge that a panel has taken, or else of the top edge.
-QRect trayCorner(const QScreen& screen)
-{
-    const QRect area = screen.availableGeometry();
-    const bool isPanelBelow =
-        area.top() == screen.geometry().top() && area.bottom() < screen.geometry().bottom();
-    return {isPanelBelow ? area.bottomRight() : area.topRight(), QSize(1, 1)};
 }
 
 } // namespace
@@ -192,15 +182,8 @@ void Popover::place()
     const QScreen* screen = m_anchor.isNull() ? nullptr : QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect anchor = m_anchor.isNull() ? trayCorner(*screen) : m_anchor;
-    const QRect area = screen->availableGeometry().adjusted(kGap, kGap, -kGap, -kGap);
-
-    const int below = anchor.bottom() + 1 + kGap;
-    const int above = anchor.top() - kGap - height();
-    const bool goesAbove = below + height() > area.bottom() + 1 && above >= area.top();
-    // On a screen that is too small, the top left is what stays in view.
-    move(std::max(area.left(), std::min(anchor.center().x() - width() / 2, area.right() + 1 - width())),
-         std::max(area.top(), std::min(goesAbove ? above : below, area.bottom() + 1 - height())));
+    move(Placement::popoverRect(m_anchor, size(), {screen->geometry(), screen->availableGeometry()})
+             .topLeft());
     m_rim->fit();
 }
 

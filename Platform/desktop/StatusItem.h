@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSystemTrayIcon;
@@ -37,7 +38,7 @@ public:
 
 private:
     void setEmbedded(bool isEmbedded);
-    void click(Qt::MouseButton button);
+    void click(Qt::MouseButton button, std::optional<QPoint> hint);
 
     std::unique_ptr<StatusNotifierItem> m_notifier;
     std::unique_ptr<QSystemTrayIcon> m_embedded;

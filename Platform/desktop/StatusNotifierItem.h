@@ -48,11 +48,12 @@ public:
 
     StatusMenu menu;
     Subject<bool> hosted;
-    Subject<Qt::MouseButton> clicked;
+    /// With the position that the panel gives, which is only a hint: panels disagree on what it means.
+    Subject<Qt::MouseButton, QPoint> clicked;
 
 public Q_SLOTS:
-    Q_SCRIPTABLE void Activate(int, int) { clicked.send(Qt::LeftButton); }
-    Q_SCRIPTABLE void ContextMenu(int, int) { clicked.send(Qt::RightButton); }
+    Q_SCRIPTABLE void Activate(int x, int y) { clicked.send(Qt::LeftButton, {x, y}); }
+    Q_SCRIPTABLE void ContextMenu(int x, int y) { clicked.send(Qt::RightButton, {x, y}); }
 
 Q_SIGNALS:
     Q_SCRIPTABLE void NewIcon();

@@ -143,6 +143,26 @@ bool isInUse()
     return connection() != nullptr;
 }
 
+PlatformChoice::PlatformChoice()
+    : m_isChosen(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+{
+    if (m_isChosen)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+PlatformChoice::~PlatformChoice()
+{
+    if (m_isChosen)
+        qunsetenv("QT_QPA_PLATFORM");
+}
+
+bool isUnderWayland()
+{
+    return isInUse()
+           && (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+               || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"));
+}
+
 bool supportsTranslucency()
 {
     if (!isInUse())

@@ -10,6 +10,26 @@ namespace vantorel::X11 {
 
 bool isInUse();
 
+/// Has the application that is made next run on X11, also in a Wayland session (through its X server),
+/// unless the user has named a platform. Wayland lets a program neither place its windows nor hear of
+/// clicks outside them, and Qt would take it whenever its plugin is installed. The programs that the
+/// application starts later still get the user's own choice.
+class PlatformChoice {
+public:
+    PlatformChoice();
+    PlatformChoice(const PlatformChoice&) = delete;
+    PlatformChoice& operator=(const PlatformChoice&) = delete;
+    /// Call once the application is made.
+    ~PlatformChoice();
+
+private:
+    bool m_isChosen = false;
+};
+
+/// Whether the display is an X server within a Wayland session. Its pointer position is then stale as soon
+/// as the pointer is over a window that is not X11's, a panel for one, and its clicks there go unseen.
+bool isUnderWayland();
+
 /// Whether a window can be translucent: on X11 only while a compositor runs, elsewhere always.
 bool supportsTranslucency();
 

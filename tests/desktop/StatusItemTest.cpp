@@ -6,6 +6,7 @@
 #include "tests/support/VirtualScreen.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace vantorel::test {
 namespace {
@@ -81,6 +82,28 @@ TEST_F(StatusItemTest, MovesToAStatusNotifierPanelEachTimeOneStarts)
         panel.click(Qt::RightButton);
         EXPECT_THAT(events, ElementsAre("left", "right"));
         EXPECT_TRUE(item.anchor().contains(700, 10));
+    }
+}
+
+TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanBe)
+{
+    StatusNotifierPanel panel;
+    ASSERT_EVENTUALLY(panel.hasItem());
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    const auto restore = qScopeGuard([] { qunsetenv("WAYLAND_DISPLAY"); });
+    QCursor::setPos(700, 10); // Where the pointer last was over one of our windows, long ago.
+
+    const struct {
+        QPoint said;
+        bool isBelieved;
+    } cases[] = {{{1200, 890}, true}, {{8, 14}, false}, {{640, 450}, false}, {{-40, 5000}, false}};
+    for (const auto& [said, isBelieved] : cases) {
+        QList<QRect> anchors;
+        const Subscription clicks = item.clicked.subscribe([&](const QRect& anchor) { anchors << anchor; });
+        panel.click(Qt::LeftButton, said);
+        ASSERT_EQ(anchors.size(), 1);
+        EXPECT_EQ(anchors[0].contains(said), isBelieved) << said.x();
+        EXPECT_EQ(anchors[0].isNull(), !isBelieved) << said.x();
     }
 }
 

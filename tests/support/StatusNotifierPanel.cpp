@@ -61,9 +61,9 @@ QString StatusNotifierPanel::toolTip()
     return title;
 }
 
-void StatusNotifierPanel::click(Qt::MouseButton button)
+void StatusNotifierPanel::click(Qt::MouseButton button, QPoint at)
 {
-    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {0, 0});
+    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {at.x(), at.y()});
 }
 
 QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()

@@ -25,7 +25,8 @@ public:
     /// The largest that the item offers.
     QImage icon();
     QString toolTip();
-    void click(Qt::MouseButton button);
+    /// At a position that the item should take for one of the screen's.
+    void click(Qt::MouseButton button, QPoint at = {});
 
     QList<Entry> menu();
     void choose(int id);
