@@ -137,11 +137,14 @@ private:
     // VantorelApp+Login.cpp
     void loginResult(const std::variant<LoginInfo, SSOLoginError>& result) override;
     Task<> handleLoginSuccess(LoginInfo login);
-    Task<> completeLogin(LoginInfo login);
+    /// After a restriction, what the sign-in already did for the user (onboarding, the "signed in"
+    /// notification) is not done again.
+    enum class LoginStage { signIn, afterRestriction };
+    Task<> completeLogin(LoginInfo login, LoginStage stage = LoginStage::signIn);
     Task<> applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLogger* log);
     void abandonLogin(const std::exception& error, LazyLogger& log);
     Task<bool> completeSessionSetup(bool ipRestricted, LazyLogger* log);
-    Task<> performNetworkOperations();
+    Task<> performNetworkOperations(LoginStage stage);
     Task<> checkFirstLogin();
     Task<> checkNotificationPermission();
     void showOnboardingIfNeeded();

@@ -26,7 +26,7 @@ using namespace LayoutMetrics;
 constexpr int kRowHeight = 40;
 constexpr int kSizeWidth = 96;
 constexpr int kDateWidth = 144;
-constexpr TextFlow kName{.elide = Qt::ElideMiddle};
+constexpr TextFlow kName{.elide = Qt::ElideRight};
 constexpr TextFlow kFigure{.alignment = Qt::AlignRight | Qt::AlignVCenter};
 
 QString sizeOf(const DownloadedFile& file)
@@ -113,9 +113,28 @@ public:
     FileDelegate(DownloadViewModel& viewModel, QAbstractItemView* view)
         : QStyledItemDelegate(view)
         , m_viewModel(viewModel)
+        , m_view(view)
         , m_bubble(new TooltipBubble(view->viewport()))
     {
         viewModel.itemsChanged.subscribe(m_bubble, [bubble = m_bubble] { bubble->hide(); });
+        view->viewport()->installEventFilter(this);
+    }
+
+    /// A name shows the pointing hand: a click on it ticks its row.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+            const QPoint position = static_cast<QHoverEvent*>(event)->position().toPoint();
+            QStyleOptionViewItem option;
+            option.widget = m_view;
+            option.rect = m_view->visualRect(m_view->indexAt(position));
+            const bool isOnName = !option.rect.isEmpty() && Cells(option).name.contains(position);
+            if (isOnName)
+                m_view->viewport()->setCursor(Qt::PointingHandCursor);
+            else
+                m_view->viewport()->unsetCursor();
+        }
+        return false;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -166,6 +185,7 @@ public:
 
 private:
     DownloadViewModel& m_viewModel;
+    QAbstractItemView* m_view;
     TooltipBubble* m_bubble;
 };
 

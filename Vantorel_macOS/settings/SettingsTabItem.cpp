@@ -11,13 +11,14 @@ SettingsTabItem::SettingsTabItem(const QString& title, Action onClick, QString i
     , m_icon(std::move(icon))
 {
     setCheckable(true);
-    setFixedSize(170, 44);
+    // The FAQ entry, the one with an icon, is a little narrower than the categories above it.
+    setFixedSize(m_icon.isEmpty() ? 180 : 170, 44);
 }
 
 void SettingsTabItem::paint(QPainter& painter)
 {
     if (isChecked() || isHovering())
-        Surface{.fill = Colors::hoverGray900, .radius = 4}.draw(painter, rect());
+        Surface{.fill = Colors::buttonHoverBgColor, .radius = 4}.draw(painter, rect());
 
     QRect content = rect().marginsRemoved(sides(16));
     if (!m_icon.isEmpty()) {

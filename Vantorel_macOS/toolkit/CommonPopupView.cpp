@@ -17,9 +17,11 @@ QWidget* badge(const QString& iconName)
     return sized(new Panel(disc, row({.alignment = Qt::AlignCenter}, {icon})), 32, 32);
 }
 
-Label* text(const std::optional<AttributedString>& attributed, const QString& plain, const TextStyle& style)
+Label* text(const std::optional<AttributedString>& attributed, const QString& plain, const TextStyle& style,
+            bool plainBreaksAnywhere = false)
 {
-    return new Label(attributed.value_or(AttributedString(plain, style)), {.maxLines = 0});
+    return new Label(attributed.value_or(AttributedString(plain, style)),
+                     {.maxLines = 0, .breaksAnywhere = plainBreaksAnywhere && !attributed});
 }
 
 ButtonStyle compact(ButtonStyle style, const QColor& textColor)
@@ -53,9 +55,9 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
         {.spacing = 16, .margins = all(24)},
         {
             config.showIcon ? LayoutItem(badge(config.iconName)) : space(16),
-            hasTitle
-                ? text(config.attributedTitle, config.title, {Fonts::boldFont(18), Colors::primaryTextColor})
-                : nullptr,
+            hasTitle ? text(config.attributedTitle, config.title,
+                            {Fonts::boldFont(18), Colors::primaryTextColor}, true)
+                     : nullptr,
             text(config.attributedMessage, config.message, {.color = Colors::primaryGray800}),
             config.detailAction ? new Button(config.detailButtonText, link, config.detailAction) : nullptr,
             config.guideText ? paragraph(*config.guideText, {.color = Colors::primaryGray580}) : nullptr,

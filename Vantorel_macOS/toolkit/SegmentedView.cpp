@@ -39,13 +39,14 @@ void SegmentedView::paint(QPainter& painter)
         painter.fillRect(0, height() - 2, width(), 2, Colors::primaryBlue700);
 }
 
-SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin)
+SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin,
+                           int spacing)
 {
     const auto choose = [this, select = std::move(select)](int index) {
         setSelectedIndex(index);
         select(index);
     };
-    QBoxLayout* tabs = row({.spacing = 16, .margins = sides(margin)}, {});
+    QBoxLayout* tabs = row({.spacing = spacing, .margins = sides(margin)}, {});
     for (const QString& title : titles) {
         m_tabs << new SegmentedView(m_tabs.size(), title, choose);
         tabs->addWidget(m_tabs.last());

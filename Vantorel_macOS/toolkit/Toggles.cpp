@@ -12,7 +12,7 @@ namespace vantorel {
 namespace {
 
 constexpr int kMarkSide = 16;
-constexpr int kLabelStart = kMarkSide + 8;
+constexpr int kLabelSpacing = 8;
 
 /// A critically damped spring, over one of its periods.
 qreal spring(qreal time)
@@ -27,6 +27,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
     : Clickable(label)
     , m_onImage(std::move(onImage))
     , m_offImage(std::move(offImage))
+    , m_labelStart(kMarkSide + kLabelSpacing)
 {
     setCheckable(true);
     setChecked(isOn);
@@ -49,6 +50,13 @@ void MarkedToggle::fadeMark()
         m_fade.start();
 }
 
+void MarkedToggle::setLabelSpacing(int spacing)
+{
+    m_labelStart = kMarkSide + spacing;
+    updateGeometry();
+    update();
+}
+
 void MarkedToggle::setTextStyle(const TextStyle& style)
 {
     m_style = style;
@@ -61,13 +69,13 @@ TextBlock MarkedToggle::label(int width) const
     // The focus ring alone is hard to see around a mark that is blue itself.
     return {{text(), hasKeyboardFocus(this) ? m_style.underlined() : m_style},
             {.maxLines = 0},
-            width - kLabelStart};
+            width - m_labelStart};
 }
 
 QSize MarkedToggle::sizeHint() const
 {
     const QSize size = label(QWIDGETSIZE_MAX).size();
-    return {text().isEmpty() ? kMarkSide : kLabelStart + size.width(), size.height()};
+    return {text().isEmpty() ? kMarkSide : m_labelStart + size.width(), size.height()};
 }
 
 QSize MarkedToggle::minimumSizeHint() const
@@ -89,7 +97,7 @@ QRect MarkedToggle::focusRect() const
 
 void MarkedToggle::paint(QPainter& painter)
 {
-    label(width()).draw(painter, rect().adjusted(kLabelStart, 0, 0, 0));
+    label(width()).draw(painter, rect().adjusted(m_labelStart, 0, 0, 0));
 
     painter.save();
     if (m_fade.state() == QAbstractAnimation::Running) {

@@ -26,8 +26,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
           },
           this))
 {
-    setFixedHeight(81);
-    setLayout(row({.spacing = 12, .margins = sides(24)},
+    // The list below takes whatever is left, so the header always gets its most.
+    setFixedHeight(89);
+    setLayout(row({.spacing = 12, .margins = {24, 8, 24, 0}},
                   {expanding(m_account), expanding(m_loginOffer), sized(m_moreButton, 32, 32)}));
 
     CommonNotice::isForceUpdate().observe(this,
@@ -91,8 +92,9 @@ QRect MainProfileView::moreButtonRect() const
 void MainProfileView::toggleMenu()
 {
     m_app.sendBrannicScreenEventData(BrannicEventType::systemmenu);
-    // An anchor as wide as the menu lines it up with the button's right edge, inside the tray.
-    QRect anchor = moreButtonRect();
+    // Hung from a point 40 left of and 8 above the button, a menu of 128 would end 8 past the button's right
+    // edge. This one, which is wider so that its longest entry fits, ends there too and grows to the left.
+    QRect anchor = moreButtonRect().translated(8, -8);
     anchor.setLeft(anchor.right() + 1 - PopoverMenuView::menuWidth);
     m_menu->toggleAt(anchor);
 }

@@ -67,7 +67,7 @@ TEST_F(Sync, AResumeThatFailsLeavesItPaused)
     EXPECT_TRUE(run(app().isPausing()));
 }
 
-TEST_F(Sync, FailedItemsAreRetried)
+TEST_F(Sync, FailedItemsAreRetriedFromAWindowThatReopensAsItWasLeft)
 {
     sandbox.run({"fail-uploads", "on"});
     dropFile("a.txt");
@@ -75,7 +75,16 @@ TEST_F(Sync, FailedItemsAreRetried)
 
     sandbox.run({"fail-uploads", "off"});
     app().syncViewModel.openFailConflict.send();
-    click(windows().failConflictWindow.window(), localized("list_fail_crash_sync_retry"));
+    QWidget* window = windows().failConflictWindow.window();
+    click(window, localized("list_fail_crash_crashtab"));
+    window->close();
+    app().syncViewModel.openFailConflict.send();
+    ASSERT_EQ(windows().failConflictWindow.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(findButton(window, localized("list_fail_crash_sync_retry")));
+
+    click(window, localized("list_fail_crash_failtab"));
+    click(window, localized("list_fail_crash_sync_retry"));
     awaitSynced("a.txt");
 }
 

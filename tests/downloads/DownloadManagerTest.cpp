@@ -114,6 +114,16 @@ TEST_F(DownloadManager, OnlyANameThatIsCutHasABubbleAndOnlyUntilThePointerLeaves
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(rows->viewport(), &leave);
     EXPECT_FALSE(bubble->isVisible());
+
+    // The pointer over a name is a pointing hand.
+    const auto cursorAt = [this](int x) {
+        const QPointF point(x, centreOf(1).y());
+        QHoverEvent hover(QEvent::HoverMove, point, rows->viewport()->mapToGlobal(point), point);
+        QCoreApplication::sendEvent(rows->viewport(), &hover);
+        return rows->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(cursorAt(120), Qt::PointingHandCursor);
+    EXPECT_EQ(cursorAt(rows->width() - 40), Qt::ArrowCursor);
 }
 
 TEST_F(DownloadManager, SelectAllFollowsTheRowsAndNeverReachesBeyondTheTab)

@@ -149,10 +149,10 @@ TEST_F(WebPage, TellsWhenItsContentGrowsBeyond48)
     EXPECT_FALSE(reports.first());
 }
 
-TEST_F(WebPage, NewWindowsAreHandedOnAndOtherSchemesGoNowhere)
+TEST_F(WebPage, OnlyAScriptsNewWindowIsHandedOnWhateverItNames)
 {
-    serve("/", R"(<a id=link href=/link target=_blank></a><script>
-        open('mailto:a@b.example'); open('/script'); link.click(); open();
+    serve("/", R"(<a id=link href=/link target=_blank></a><a id=named href=/named target=news></a><script>
+        open('mailto:a@b.example'); open('/script'); link.click(); named.click(); open();
         onload = () => { location = URL.createObjectURL(new Blob(['<script>say("escaped")<\/script>'], {type: 'text/html'}));
                          setTimeout(() => say('stayed'), 500); }</script>)");
     QStringList windows;
@@ -160,9 +160,16 @@ TEST_F(WebPage, NewWindowsAreHandedOnAndOtherSchemesGoNowhere)
                            .blockNewWindowNavigations = true});
     ASSERT_EVENTUALLY(!messages.isEmpty() && windows.size() >= 3);
     EXPECT_THAT(messages, ElementsAre("stayed"));
-    EXPECT_THAT(windows, UnorderedElementsAre(server.url("/script"), server.url("/link"), ""));
+    // Only the page's scripts get a window, and whatever they name is handed on for the host to judge.
+    EXPECT_THAT(windows, UnorderedElementsAre(server.url("/script"), "mailto:a@b.example", ""));
     EXPECT_THAT(server.requests("/link"), IsEmpty());
     EXPECT_EQ(view->errorText(), "");
+
+    // An ordinary link still goes where it points, in place.
+    serve("/here", "<script>say('followed')</script>");
+    serve("/", "<a id=here href=/here></a><script>onload = () => here.click()</script>");
+    open(server.url("/"), {.blockNewWindowNavigations = true});
+    ASSERT_EVENTUALLY(messages.contains("followed"));
 
     serve("/script", "<script>say('in place')</script>");
     serve("/", "<script>open('/script')</script>");
@@ -204,9 +211,17 @@ TEST_F(WebPage, AFailedLoadShowsWhyAndCanBeClosed)
         return view->errorText();
     };
     EXPECT_EQ(failureOf(closedPort), localized("web_error_unreachable"));
-    EXPECT_EQ(failureOf(server.url("/missing")), localized("web_error_other"));
     view->findChild<QAbstractButton*>()->click();
     ASSERT_EVENTUALLY(!view);
+
+    // A server that answers with an error status has its say on its own page.
+    server.answer("GET", "/missing",
+                  {.status = 404,
+                   .body = "<script>say('not here')</script>",
+                   .headers = {{"Content-Type", "text/html"}}});
+    open(server.url("/missing"));
+    ASSERT_EVENTUALLY(messages.contains("not here") && !view->isLoading());
+    EXPECT_EQ(view->errorText(), "");
 }
 
 TEST_F(WebPage, ACertificateNeedsTheDeploymentsAuthorityAndTheRightName)
