@@ -124,7 +124,7 @@ start_xvfb() {
     read -r -t 20 -u "$fd" display
     exec {fd}>&-
     display=:$display
-    await "the X server" 10 xdpyinfo -display "$display"
+    await "the X server" 10 eval 'xdpyinfo -display "$display" >/dev/null'
 }
 
 # Waiting for the pointer to arrive makes sure that the press lands where it should; a pointer that is
@@ -281,6 +281,15 @@ check_menu() {
     press Escape
 }
 
+# How long the tray takes to open on this desktop's display, in scripts/bench's terms.
+measure_opening() {
+    local name value unit
+    env "${program_env[@]}" QT_QPA_PLATFORM=xcb build/release/bench/tray --on-desktop |
+        while read -r name value unit; do
+            [[ $name != popover_open ]] || echo "popover_open_${desktop//-/_} $value $unit" >&3
+        done
+}
+
 check_desktop() {
     desktop=$1
     logs=$output/$desktop
@@ -293,6 +302,10 @@ check_desktop() {
     prepare_home
     "${desktop//-/_}_start"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
+    if [[ $mode == bench ]]; then
+        measure_opening
+        return
+    fi
     screenshot "$work/before.png"
     # What the host asks of the icon, for when a check fails.
     launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
