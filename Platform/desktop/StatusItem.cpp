@@ -1,5 +1,6 @@
 #include "Platform/desktop/StatusItem.h"
 
+#include "Platform/desktop/EmbeddedIcon.h"
 #include "Platform/desktop/Placement.h"
 #include "Platform/desktop/StatusNotifierItem.h"
 #include "Platform/desktop/X11.h"
@@ -27,7 +28,7 @@ StatusItem::StatusItem(const QIcon& icon)
     setIcon(icon);
     setToolTip(QGuiApplication::applicationDisplayName());
     m_notifier->clicked.subscribe(this, [this](Qt::MouseButton button, QPoint hint) { click(button, hint); });
-    m_notifier->hosted.subscribe(this, [this](bool isHosted) { setEmbedded(!isHosted && X11::isInUse()); });
+    m_notifier->hosted.subscribe(this, [this](TrayHost host) { setHost(host); });
     m_notifier->start();
 }
 
@@ -39,6 +40,8 @@ void StatusItem::setIcon(const QIcon& icon)
         return;
     m_icon = icon;
     m_notifier->setIcon(icon);
+    if (m_inShellTray)
+        m_inShellTray->setIcon(icon);
     if (m_embedded) {
         m_embedded->setIcon(icon);
         m_embedded->show();
@@ -51,6 +54,8 @@ void StatusItem::setToolTip(const QString& text)
         return;
     m_toolTip = text;
     m_notifier->setToolTip(text);
+    if (m_inShellTray)
+        m_inShellTray->setToolTip(text);
     if (m_embedded)
         m_embedded->setToolTip(text);
 }
@@ -63,6 +68,23 @@ void StatusItem::setMenu(std::vector<StatusMenuEntry> entries)
 QRect StatusItem::anchor() const
 {
     return m_embedded ? m_embedded->geometry() : m_lastClick;
+}
+
+void StatusItem::setHost(TrayHost host)
+{
+    setEmbedded(host == TrayHost::none && X11::isInUse());
+    if (host != TrayHost::shell) {
+        m_inShellTray.reset();
+        return;
+    }
+    if (m_inShellTray)
+        return;
+    m_inShellTray = std::make_unique<EmbeddedIcon>();
+    m_inShellTray->setIcon(m_icon);
+    m_inShellTray->setToolTip(m_toolTip);
+    m_inShellTray->clicked.subscribe(this, [this](Qt::MouseButton button) { click(button, std::nullopt); });
+    if (!m_inShellTray->dock())
+        m_inShellTray.reset();
 }
 
 // Qt's icon is made only while no StatusNotifier panel is about. Otherwise it would speak that protocol too,

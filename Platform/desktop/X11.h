@@ -39,6 +39,13 @@ void activate(QWidget& window);
 
 void setShownInTaskBar(QWidget& window, bool isShown);
 
+/// Whether the screen has a tray of the older kind (XEmbed).
+bool hasTray();
+
+/// Asks the screen's tray of the older kind to take `icon` in; null if there is none. `docked` is called once
+/// the tray has taken the window, for as long as the result lives. The tray resizes it to its icons' size.
+std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked);
+
 /// Whether a mouse button is held down, wherever the pointer is: also while the window manager has taken it
 /// to move or resize a window, which Qt does not hear of.
 bool isPointerButtonDown();

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace vantorel::test {
 namespace {
 
@@ -83,6 +85,27 @@ TEST_F(StatusItemTest, MovesToAStatusNotifierPanelEachTimeOneStarts)
         EXPECT_THAT(events, ElementsAre("left", "right"));
         EXPECT_TRUE(item.anchor().contains(700, 10));
     }
+}
+
+TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
+{
+    const Panel tray;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red) && !item.anchor().isNull());
+    std::optional<StatusNotifierPanel> shell(std::in_place, true);
+    ASSERT_EVENTUALLY(item.anchor().isNull() && isDockedIn(Qt::red));
+    EXPECT_FALSE(shell->hasItem());
+    item.setIcon(filledWith(Qt::blue));
+    ASSERT_EVENTUALLY(isDockedIn(Qt::blue));
+
+    const QPoint center = screen.dockedIcon().center();
+    screen.click(center);
+    screen.click(center, Qt::RightButton);
+    ASSERT_EVENTUALLY(events.size() == 2);
+    EXPECT_THAT(events, ElementsAre("left", "right"));
+    EXPECT_TRUE(item.anchor().contains(center));
+
+    shell.reset();
+    ASSERT_EVENTUALLY(isDockedIn(Qt::blue) && item.anchor().contains(screen.dockedIcon().center()));
 }
 
 TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanBe)

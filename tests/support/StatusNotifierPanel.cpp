@@ -31,10 +31,12 @@ QImage readLastImage(const QDBusArgument& images)
 
 } // namespace
 
-StatusNotifierPanel::StatusNotifierPanel()
+StatusNotifierPanel::StatusNotifierPanel(bool isShell)
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kWatcher))
 {
     m_bus.registerObject("/StatusNotifierWatcher", this, QDBusConnection::ExportScriptableContents);
+    if (isShell)
+        m_bus.registerService("org.gnome.Shell");
     m_bus.registerService(kWatcher);
 }
 

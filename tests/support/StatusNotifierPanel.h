@@ -17,7 +17,8 @@ public:
         QVariantMap properties;
     };
 
-    StatusNotifierPanel();
+    /// As the shell, it also owns the shell's name on the bus, as GNOME Shell does.
+    explicit StatusNotifierPanel(bool isShell = false);
     ~StatusNotifierPanel() override;
 
     bool hasItem() const { return !m_item.isEmpty(); }
