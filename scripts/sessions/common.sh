@@ -124,7 +124,7 @@ start_xvfb() {
     read -r -t 20 -u "$fd" display
     exec {fd}>&-
     display=:$display
-    await "the X server" 10 xdpyinfo -display "$display"
+    await "the X server" 10 eval 'xdpyinfo -display "$display" >/dev/null'
 }
 
 # Waiting for the pointer to arrive makes sure that the press lands where it should; a pointer that is
@@ -153,24 +153,39 @@ changed_box() {
 
 # The icon is where the panel changed when it came, once two pictures in a row agree.
 icon_place() {
-    local earlier='' box
+    item_registered || return 1
+    screenshot "$work/after.png"
+    changed_box "$work/before.png" "$work/after.png"
+}
+
+# The icon has found its place once two looks in a row agree.
+settled_icon_place() {
+    local earlier='' place
     for _ in {1..100}; do
-        screenshot "$work/after.png"
-        if box=$(changed_box "$work/before.png" "$work/after.png") && [[ $box == "$earlier" ]]; then
-            echo "$box"
+        if place=$(icon_place) && [[ $place == "$earlier" ]]; then
+            echo "$place"
             return 0
         fi
-        earlier=${box:-}
-        sleep 0.1
+        earlier=${place:-}
+        sleep 0.2
     done
     return 1
 }
 
+# The program's windows that show and might be the popover, which is neither an ordinary window nor a dialog,
+# a menu or a tooltip; or with "menus", its menus alone.
 visible_windows() {
-    local window
+    local window kind
     for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
-        # Menus and tooltips are not the popover.
-        xprop -display "$display" -id "$window" _NET_WM_WINDOW_TYPE | grep -Eq 'MENU|TOOLTIP' || echo "$window"
+        # The first of the types is the one meant; the others are for window managers that do not know it.
+        kind=$(xprop -display "$display" -id "$window" _NET_WM_WINDOW_TYPE)
+        kind=${kind#*= }
+        kind=${kind%%,*}
+        if [[ ${1:-} == menus ]]; then
+            [[ $kind != *MENU* ]] || echo "$window"
+        else
+            [[ $kind =~ MENU|TOOLTIP|NORMAL|DIALOG ]] || echo "$window"
+        fi
     done | sort
 }
 
@@ -247,9 +262,19 @@ open_popover() {
 # Closes whatever the host may have opened instead of the popover.
 dismiss() { press Escape; }
 
+# Each check starts with the popover closed, however the one before ended.
+ensure_closed() {
+    [[ ${popover:-} ]] && is_shown "$popover" || return 0
+    press Escape
+    await "the popover to close" 3 is_hidden "$popover" && return
+    click_icon 1
+    await "the popover to close" 3 is_hidden "$popover" || echo "The popover stays open" >&2
+}
+
 check_closes() {
     local how=$1
     shift
+    ensure_closed
     if ! open_popover; then
         row "$how" "fail (the popover did not open)"
         dismiss
@@ -265,20 +290,34 @@ check_closes() {
 }
 
 check_menu() {
-    local monitor
+    local monitor before menus
+    ensure_closed
+    before=$(visible_windows) menus=$(visible_windows menus)
     launch menu-monitor dbus-monitor --session "interface='com.canonical.dbusmenu'"
     monitor=$logs/menu-monitor.log
     await "the monitor" 5 grep -q NameAcquired "$monitor" || true
     click_icon 3
-    if await "the menu" 10 grep -Eq 'member=(AboutToShow|AboutToShowGroup)|"opened"' "$monitor"; then
+    # A host of status icons draws the menu itself, after asking for it; a tray of embedded icons leaves the
+    # menu to the program, as a menu or a popover of its own.
+    if await "the menu" 10 eval 'grep -Eq "member=(AboutToShow|AboutToShowGroup)|\"opened\"" "$monitor" ||
+        new_window "$before" || [[ $(visible_windows menus) != "$menus" ]]'; then
         # The host draws the menu after it has asked for it.
         sleep 1
-        screenshot "$output/$desktop-menu.png"
         row menu pass
     else
-        row menu "fail (the host never asked for the menu)"
+        row menu "fail (no menu opened)"
     fi
+    screenshot "$output/$desktop-menu.png"
     press Escape
+}
+
+# How long the tray takes to open on this desktop's display, in scripts/bench's terms.
+measure_opening() {
+    local name value unit
+    env "${program_env[@]}" QT_QPA_PLATFORM=xcb build/release/bench/tray --on-desktop |
+        while read -r name value unit; do
+            [[ $name != popover_open ]] || echo "popover_open_${desktop//-/_} $value $unit" >&3
+        done
 }
 
 check_desktop() {
@@ -293,6 +332,10 @@ check_desktop() {
     prepare_home
     "${desktop//-/_}_start"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
+    if [[ $mode == bench ]]; then
+        measure_opening
+        return
+    fi
     screenshot "$work/before.png"
     # What the host asks of the icon, for when a check fails.
     launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
@@ -300,7 +343,7 @@ check_desktop() {
     launch vantorel env "${sandbox_env[@]}" "${program_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         XDG_RUNTIME_DIR="$work/program-run" build/release/bin/Vantorel
     program=${groups[-1]}
-    if ! await "the icon" 30 item_registered || ! icon=$(icon_place); then
+    if ! await "the icon" 30 eval 'icon=$(settled_icon_place)'; then
         row icon "fail (the icon never showed)"
         return 1
     fi
@@ -315,8 +358,6 @@ check_desktop() {
         local fault
         fault=$(judge_place "$icon" "$place")
         row place "${fault:+fail (}${fault:-pass (}${fault:+; }popover $place, icon $icon)"
-        press Escape
-        await "the popover to close" 5 is_hidden "$popover" || true
     else
         screenshot "$output/$desktop.png"
         row place "fail (the popover did not open)"

@@ -10,8 +10,8 @@ JSON
     cat >"$work/sway.conf" <<CONF
 output X11-1 resolution ${screen_width}x${screen_height} position 0 0
 default_border none
+xwayland force
 exec waybar --config $work/waybar.json --style $work/waybar.css
-exec sh -c 'echo "\$DISPLAY" >"\$XDG_RUNTIME_DIR/display"'
 CONF
     chown -R "$session_user" "$work/home" "$work/run"
     as_user
@@ -19,18 +19,17 @@ CONF
     # of its own X server, which gives it a mouse and a keyboard to drive.
     start_xvfb
     screen=$display
-    "${as_user[@]}" true
-    xhost -display "$screen" "+si:localuser:$session_user" >/dev/null
     launch sway "${as_user[@]}" env DISPLAY="$screen" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
         WLR_LIBINPUT_NO_DEVICES=1 sway --config "$work/sway.conf"
-    await "the X display of sway" 30 test -s "$work/run/display" || return 1
-    display=$(<"$work/run/display")
+    # sway names its Xwayland's display on the command line of that server.
+    await "the X display of sway" 30 eval 'display=$(pgrep --pgroup "${groups[-1]}" -a Xwayland | grep -o " :[0-9]*")'
+    display=${display# }
     export DISPLAY=$display
     export SWAYSOCK=$(echo "$work"/run/sway-ipc.*.sock)
     export WAYLAND_DISPLAY=$(basename "$(echo "$work"/run/wayland-[0-9])")
     # Xwayland lets in only the user that runs it, and Vantorel runs as this script's user.
     await "the X server of sway" 30 sh -c "\"\$@\" >/dev/null" sh "${as_user[@]}" xdpyinfo -display "$display"
-    "${as_user[@]}" DISPLAY="$display" xhost "+si:localuser:$(id -un)" >/dev/null
+    "${as_user[@]}" DISPLAY="$display" xhost "+si:localuser:$(id -un)"
     panel_region="${screen_width}x30+0+0"
     program_env=(DISPLAY="$display" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway)
     click() { DISPLAY=$screen x_click "$@"; }
