@@ -102,11 +102,11 @@ EOF
         launch "$kind-bus" dbus-daemon --nofork --nopidfile --config-file="$work/$kind.conf"
         await "the $kind bus" 10 test -S "$work/$kind.bus"
     done
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session.bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system.bus
 }
 
 # The home, runtime folder and settings of the session's user, in the session's own folder.
 prepare_home() {
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session.bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system.bus
     mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/run" "$work/program-run"
     chmod 700 "$work/run" "$work/program-run"
     session_env=(HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
@@ -138,7 +138,16 @@ watcher() {
         -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1"
 }
 host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *true* ]]; }
-item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *"'"?* ]]; }
+
+# The panel is drawn once it shows more than one colour, and the same in two pictures in a row.
+panel_drawn() {
+    [[ -f $logs/before.png ]] && mv "$logs/before.png" "$logs/earlier.png"
+    screenshot "$logs/before.png"
+    [[ -f $logs/earlier.png ]] || return 1
+    (($(convert "$logs/before.png" -crop "$panel_region" +repage -format '%k' info:) > 1)) &&
+        [[ $(convert "$logs/earlier.png" "$logs/before.png" -crop "$panel_region" +repage -compose difference \
+            -composite -colorspace gray -threshold 10% -format '%@' info:) == 0x0* ]]
+}
 
 # The bounding box of what differs between two pictures of the panel, as "X Y W H".
 changed_box() {
@@ -153,9 +162,8 @@ changed_box() {
 
 # The icon is where the panel changed when it came, once two pictures in a row agree.
 icon_place() {
-    item_registered || return 1
-    screenshot "$work/after.png"
-    changed_box "$work/before.png" "$work/after.png"
+    screenshot "$logs/after.png"
+    changed_box "$logs/before.png" "$logs/after.png"
 }
 
 # The icon has found its place once two looks in a row agree.
@@ -211,19 +219,18 @@ row() {
 # What is wrong, if anything, with where the popover is: it touches the panel's edge on the icon's side, lies fully
 # on screen and is at the icon.
 judge_place() {
-    local -a i=($1) p=($2)
-    local top=${i[1]} bottom=$((screen_height - i[1] - i[3])) left=${i[0]} right=$((screen_width - i[0] - i[2]))
+    local -a i=($1) p=($2) panel=(${panel_region//[x+]/ })
     local gap along centre low high
     if ((p[0] < 0 || p[1] < 0 || p[0] + p[2] > screen_width || p[1] + p[3] > screen_height)); then
         echo "off screen"
         return
     fi
-    # The panel lies along the screen's edge that is nearest to the icon.
-    if ((top <= bottom && top <= left && top <= right)); then
+    # A panel as wide as the screen lies along its top or bottom edge, any other along its left or right.
+    if ((panel[0] == screen_width && panel[3] == 0)); then
         gap=$((p[1] - i[1] - i[3])) along=x
-    elif ((bottom <= left && bottom <= right)); then
+    elif ((panel[0] == screen_width)); then
         gap=$((i[1] - p[1] - p[3])) along=x
-    elif ((left <= right)); then
+    elif ((panel[2] == 0)); then
         gap=$((p[0] - i[0] - i[2])) along=y
     else
         gap=$((i[0] - p[0] - p[2])) along=y
@@ -328,15 +335,16 @@ check_desktop() {
     chmod 711 "$work"
     trap 'stop_all; rm -rf "$work"' EXIT
     panel_margin=16
-    start_buses
+    # What the buses start, such as the settings daemons, runs in the session's home too.
     prepare_home
+    start_buses
     "${desktop//-/_}_start"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
     if [[ $mode == bench ]]; then
         measure_opening
         return
     fi
-    screenshot "$work/before.png"
+    await "the panel to be drawn" 30 panel_drawn || true
     # What the host asks of the icon, for when a check fails.
     launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
 
@@ -344,6 +352,7 @@ check_desktop() {
         XDG_RUNTIME_DIR="$work/program-run" build/release/bin/Vantorel
     program=${groups[-1]}
     if ! await "the icon" 30 eval 'icon=$(settled_icon_place)'; then
+        screenshot "$output/$desktop.png"
         row icon "fail (the icon never showed)"
         return 1
     fi
