@@ -24,6 +24,15 @@ struct ItemToolTip {
     BUS_FIELDS(iconName, icon, title, description)
 };
 
+enum class TrayHost {
+    none,
+    statusNotifier,
+    /// GNOME Shell draws StatusNotifier items but opens their menu on a primary click, and it keeps a tray
+    /// of the older kind that passes each click on as it is. Its item stays unregistered, or it would show
+    /// twice.
+    shell,
+};
+
 /// The status item as an object on the bus. The properties, scriptable slots and signals are the protocol's.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
@@ -54,12 +63,13 @@ public:
     void setToolTip(const QString& text);
 
     StatusMenu menu;
-    Subject<bool> hosted;
-    Subject<Qt::MouseButton> clicked;
+    Subject<TrayHost> hosted;
+    /// With the position that the panel gives, which is only a hint: panels disagree on what it means.
+    Subject<Qt::MouseButton, QPoint> clicked;
 
 public Q_SLOTS:
-    Q_SCRIPTABLE void Activate(int, int) { clicked.send(Qt::LeftButton); }
-    Q_SCRIPTABLE void ContextMenu(int, int) { clicked.send(Qt::RightButton); }
+    Q_SCRIPTABLE void Activate(int x, int y) { clicked.send(Qt::LeftButton, {x, y}); }
+    Q_SCRIPTABLE void ContextMenu(int x, int y) { clicked.send(Qt::RightButton, {x, y}); }
 
 Q_SIGNALS:
     Q_SCRIPTABLE void NewIcon();

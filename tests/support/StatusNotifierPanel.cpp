@@ -32,10 +32,12 @@ QImage readLastImage(const QDBusArgument& images)
 
 } // namespace
 
-StatusNotifierPanel::StatusNotifierPanel()
+StatusNotifierPanel::StatusNotifierPanel(bool isShell)
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kWatcher))
 {
     m_bus.registerObject("/StatusNotifierWatcher", this, QDBusConnection::ExportScriptableContents);
+    if (isShell)
+        m_bus.registerService("org.gnome.Shell");
     m_bus.registerService(kWatcher);
 }
 
@@ -70,9 +72,9 @@ QString StatusNotifierPanel::signatureOf(const QString& property)
     return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
 }
 
-void StatusNotifierPanel::click(Qt::MouseButton button)
+void StatusNotifierPanel::click(Qt::MouseButton button, QPoint at)
 {
-    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {0, 0});
+    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {at.x(), at.y()});
 }
 
 QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
