@@ -104,7 +104,8 @@ TEST_F(SignIn, TheLoginIsRememberedExactlyWhileTheSettingIsOn)
 {
     const Keyring keyring;
     const auto isSettingOn = [&] {
-        return delegate->settingsManager.loadSettings()->basicSettings.autoLogin;
+        // A user who never changed a setting has no stored record, which reads as the defaults.
+        return delegate->settingsManager.settingsStorage().get().basicSettings.autoLogin;
     };
     signIn(0, true);
     EXPECT_TRUE(isSettingOn() && isRemembered());
@@ -133,7 +134,8 @@ TEST_F(SignIn, TheAutoLoginBoxIsTickedOnlyOnceTheKeyringHasTheLogin)
                           localized("KX_VBPreferenceDocument start textfield"));
     };
     const auto isSettingOn = [&] {
-        return delegate->settingsManager.loadSettings()->basicSettings.autoLogin;
+        // A user who never changed a setting has no stored record, which reads as the defaults.
+        return delegate->settingsManager.settingsStorage().get().basicSettings.autoLogin;
     };
     ASSERT_TRUE(box());
 
