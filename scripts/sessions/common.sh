@@ -2,7 +2,8 @@
 # A desktop's own file defines DESKTOP_start, which starts the session and sets:
 #   display        the X display that Vantorel uses (Xvfb, or the compositor's Xwayland)
 #   program_env    what Vantorel needs to find that display and the session
-#   panel_region   WxH+X+Y, the part of the screen where the panel shows the icon
+#   panel_region   WxH+X+Y, the part of the screen where the panel is
+#   tray_region    optionally, the part of the panel where the tray is, if other parts change too
 # and the functions click X Y BUTTON, press KEY and screenshot FILE, as the desktop does them; icon_place may
 # replace the default one, which finds the icon by what changed on the panel when it came.
 
@@ -139,24 +140,27 @@ watcher() {
 }
 host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *true* ]]; }
 
-# The panel is drawn once it shows more than one colour, and the same in two pictures in a row.
+# The panel is drawn once it shows more than one colour, and the same in two pictures a second apart: some
+# panels fill their tray one item after another.
 panel_drawn() {
-    [[ -f $logs/before.png ]] && mv "$logs/before.png" "$logs/earlier.png"
+    [[ -f $logs/before.png ]] && mv "$logs/before.png" "$logs/earlier.png" && sleep 1
     screenshot "$logs/before.png"
     [[ -f $logs/earlier.png ]] || return 1
     (($(convert "$logs/before.png" -crop "$panel_region" +repage -format '%k' info:) > 1)) &&
-        [[ $(convert "$logs/earlier.png" "$logs/before.png" -crop "$panel_region" +repage -compose difference \
+        [[ $(convert "$logs/earlier.png" "$logs/before.png" -crop "${tray_region:-$panel_region}" +repage -compose difference \
             -composite -colorspace gray -threshold 10% -format '%@' info:) == 0x0* ]]
 }
 
-# The bounding box of what differs between two pictures of the panel, as "X Y W H".
+# The bounding box of the largest part that differs between two pictures of the tray, as "X Y W H": a
+# neighbour that redraws itself a little on the side is not the icon that came.
 changed_box() {
-    local box
-    box=$(convert "$1" "$2" -crop "$panel_region" +repage -compose difference -composite -colorspace gray \
-        -threshold 10% -format '%@' info:)
+    local crop=(${tray_region:-$panel_region}) box
+    box=$(convert "$1" "$2" -crop "${crop[0]}" +repage -compose difference -composite -colorspace gray \
+        -threshold 10% -define connected-components:verbose=true -connected-components 8 null: |
+        awk '$NF == "gray(255)" && $4 > area {area = $4; box = $2} END {print box}')
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    local crop=(${panel_region//[x+]/ })
-    ((BASH_REMATCH[1] > 0 && BASH_REMATCH[1] < crop[0])) || return 1
+    crop=(${crop//[x+]/ })
+    ((BASH_REMATCH[1] < crop[0])) || return 1
     echo "$((BASH_REMATCH[3] + crop[2])) $((BASH_REMATCH[4] + crop[3])) ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
 }
 
