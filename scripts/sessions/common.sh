@@ -220,6 +220,17 @@ row() {
     [[ $2 == pass* ]] || failures=$((failures + 1))
 }
 
+# Takes a screenshot that shows a window at "X Y W H": most of its place looks different from before the
+# program came. A compositor may show a window a little after it is mapped.
+drawn() {
+    local -a p=($1)
+    local changed
+    screenshot "$2"
+    changed=$(compare -metric AE -fuzz 10% -extract "${p[2]}x${p[3]}+${p[0]}+${p[1]}" "$logs/before.png" "$2" \
+        null: 2>&1) || true
+    ((${changed%%.*} * 2 > p[2] * p[3]))
+}
+
 # What is wrong, if anything, with where the popover is: it touches the panel's edge on the icon's side, lies fully
 # on screen and is at the icon.
 judge_place() {
@@ -367,7 +378,8 @@ check_desktop() {
     if open_popover; then
         local place
         place=$(window_geometry "$popover")
-        screenshot "$output/$desktop.png"
+        await "the popover on the screen" 5 drawn "$place" "$output/$desktop.png" ||
+            echo "The screenshot may not show the popover yet" >&2
         local fault
         fault=$(judge_place "$icon" "$place")
         row place "${fault:+fail (}${fault:-pass (}${fault:+; }popover $place, icon $icon)"

@@ -1,7 +1,7 @@
 # KDE Plasma 5.27 on X11 (Xvfb) and on Wayland. The session's starter hangs waiting for its Wayland wrapper,
 # so kded5, which keeps the list of status icons, and plasmashell are started by hand.
 plasma_x11_packages=(kwin-x11 plasma-desktop plasma-workspace kded5 xvfb)
-plasma_wayland_packages=(kwin-wayland plasma-desktop plasma-workspace kded5 xwayland xvfb)
+plasma_wayland_packages=(kwin-wayland plasma-desktop plasma-workspace kded5 qtwayland5 xwayland xvfb)
 
 plasma_shell() {
     export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
