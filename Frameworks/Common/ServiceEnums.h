@@ -62,7 +62,7 @@ constexpr auto rawValues(Audience)
     return std::to_array<RawValue<Audience>>({{all, "ALL"}, {administrators, "ADMIN"}});
 }
 
-using ShareDriveCreatePermission = Extensible<Audience>;
-using MigrationToolPermission = Extensible<Audience>;
+using ShareDriveCreatePermission = Audience;
+using MigrationToolPermission = Audience;
 
 } // namespace vantorel

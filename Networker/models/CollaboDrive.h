@@ -11,7 +11,7 @@ namespace vantorel {
 struct CollaboDrive {
     QString collaboDriveId;
     QString collaboSpaceId;
-    Extensible<CollaboDriveType> type;
+    CollaboDriveType type = CollaboDriveType::message;
     qint64 tenantId = 0;
     qint64 domainId = 0;
     QString createdTime;

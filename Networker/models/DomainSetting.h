@@ -28,8 +28,8 @@ struct DomainSetting {
     bool useVideoEncoding = false;
     bool useCadViewer = false;
     bool useCommonStorageInUser = false;
-    ShareDriveCreatePermission shareDriveCreatePermission;
-    MigrationToolPermission migrationToolPermission;
+    ShareDriveCreatePermission shareDriveCreatePermission = Audience::all;
+    MigrationToolPermission migrationToolPermission = Audience::all;
     bool useFileComment = false;
     bool useFileRequest = false;
     bool useCustomLinkPage = false;

@@ -71,7 +71,7 @@ struct File {
     QString parentFileId;
     QString parentFileName;
     qint64 fileSize = 0;
-    Extensible<FileType> fileType;
+    FileType fileType = FileType::file;
     DefaultCodable<DefaultZeroStrategy> childFolderCount;
     bool hasExif = false;
     bool hasThumbnail = false;

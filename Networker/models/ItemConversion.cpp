@@ -29,12 +29,6 @@ Item rootFolderOf(const ItemConvertible auto& drive, const IdInfo& localIdInfo, 
     return item;
 }
 
-/// A permission that we do not know grants nothing.
-QString permissionText(const Extensible<PermissionType>& permission)
-{
-    return rawValue(fromRawValue<PermissionType>(permission.text).value_or(PermissionType::none));
-}
-
 } // namespace
 
 Item File::toItem(const IdInfo& localIdInfo, const IdInfo& fileIdInfo) const
@@ -82,7 +76,7 @@ Item CollaboDrive::toItem(const IdInfo& localIdInfo, const IdInfo& fileIdInfo) c
     item.name = collaboDriveName;
     item.collaboDriveId = collaboDriveId;
     item.role = myRole;
-    item.collaboDriveType = type.text;
+    item.collaboDriveType = rawValue(type);
     return item;
 }
 
@@ -92,7 +86,7 @@ Item ShareDrive::toItem(const IdInfo& localIdInfo, const IdInfo& fileIdInfo) con
     item.name = shareDriveName;
     item.shareDriveId = shareDriveId;
     item.role = myRole;
-    item.permissionType = permissionText(myPermissionType);
+    item.permissionType = rawValue(myPermissionType);
     return item;
 }
 
@@ -101,7 +95,7 @@ Item SharedFolder::toItem(const IdInfo& localIdInfo, const IdInfo& fileIdInfo) c
     Item item = rootFolderOf(*this, localIdInfo, fileIdInfo);
     item.name = sharedFolderName;
     item.sharedFolderId = sharedFolderId;
-    item.permissionType = permissionText(permissionType);
+    item.permissionType = rawValue(permissionType);
     return item;
 }
 

@@ -20,7 +20,7 @@ struct ShareDrive {
     bool useLink = false;
     QString status;
     std::optional<QString> storage;
-    Extensible<PermissionType> myPermissionType;
+    PermissionType myPermissionType = PermissionType::none;
     QString myRole;
     CODABLE(shareDriveId, tenantId, domainId, createdTime, modifiedTime, rootFileId, resourceLocation,
             shareDriveName, description, membersOnly, visible, useLink, status, storage, myPermissionType,

@@ -20,7 +20,7 @@ struct SharedFolder {
     QString modifiedTime;
     qint64 resourceLocation = 0;
     QString storage;
-    Extensible<PermissionType> permissionType;
+    PermissionType permissionType = PermissionType::none;
     std::optional<bool> useRevision;
     std::optional<DomainSetting> domainSetting;
     CODABLE(sharedFolderId, sharedFolderName, domainId, ownerId, ownerName, rootFileId, createdTime,

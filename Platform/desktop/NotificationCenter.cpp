@@ -46,6 +46,8 @@ NotificationCenter::NotificationCenter()
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         m_posted.clear();
         m_early.clear();
+        m_capabilities.reset();
+        ++m_daemonChanges;
     });
 }
 
@@ -61,8 +63,7 @@ void NotificationCenter::post(const QString& title, const QString& body, std::fu
 
 Task<> NotificationCenter::deliver(QString title, QString body, std::function<void()> onClick)
 {
-    // Asked each time, because the daemon may have been replaced by another.
-    const auto offered = co_await capabilities();
+    const auto offered = co_await daemonCapabilities();
     if (!offered)
         co_return;
 
@@ -82,6 +83,19 @@ Task<> NotificationCenter::deliver(QString title, QString body, std::function<vo
         else if (onClick)
             remember(argument<uint>(pending->reply()), onClick);
     });
+}
+
+Task<std::optional<QStringList>> NotificationCenter::daemonCapabilities()
+{
+    // They are the daemon's own, so they are asked once for each daemon, and again only when it is
+    // replaced; an answer that a replaced daemon gave is not kept.
+    if (m_capabilities)
+        co_return m_capabilities;
+    const int daemonChanges = m_daemonChanges;
+    const auto offered = co_await capabilities();
+    if (daemonChanges == m_daemonChanges)
+        m_capabilities = offered;
+    co_return offered;
 }
 
 void NotificationCenter::remember(uint id, std::function<void()> onClick)

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace vantorel {
 
@@ -31,11 +32,15 @@ private:
     };
 
     Task<> deliver(QString title, QString body, std::function<void()> onClick);
+    Task<std::optional<QStringList>> daemonCapabilities();
     void remember(uint id, std::function<void()> onClick);
 
     std::deque<Posted> m_posted;
     /// Clicks on ids whose reply has not come yet: the bus may hand us the daemon's signal first.
     std::deque<uint> m_early;
+    /// Of the daemon that answers now; none until it has answered.
+    std::optional<QStringList> m_capabilities;
+    int m_daemonChanges = 0;
     TaskScope m_tasks;
 };
 

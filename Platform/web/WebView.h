@@ -27,7 +27,7 @@ struct WebViewHandlers {
     std::function<void()> onLoadEnded;
     std::function<void(WebFailure failure, const QString& detail)> onLoadFailed;
     std::function<void(const QString& name, const QJsonValue& body)> onMessage;
-    /// No window is ever opened. The address is a web address, or empty when the page named none.
+    /// No window is ever opened. The address is whatever the page asked for, or empty when it named none.
     std::function<void(const QUrl&)> onNewWindow;
 };
 

@@ -49,14 +49,13 @@ void openHelp()
 void VantorelApp::bindSyncViewModel()
 {
     SyncViewModel& tray = syncViewModel;
-    const auto showRestriction = [this] {
-        if (AccessRestrictionManager::shared().isIPRestricted())
-            showCommonErrorWindow();
+    // The tray shows the restriction itself; the bottom bar's refused buttons only leave a trace.
+    const auto traceRestriction = [] {
         Logger::info(LogCategory::general, "IP restriction triggered from main UI");
     };
     bind(&m_subscriber, *this,
          {
-             {tray.ipErrorPublisher, showRestriction},
+             {tray.ipErrorPublisher, traceRestriction},
              {tray.login, [this] { userLogin(); }},
              {tray.logout, [this] { userLogout(); }},
              {tray.openFailConflict, [this] { m_delegate.openFailConflictWindow(); }},

@@ -119,11 +119,16 @@ void VantorelApp::registerDomainIfNeeded()
     const SyncDomain domain = m_loginInfo->domain();
     if (isRegistered(domain))
         return;
+    // Only the user's own domain is needed; each step before it is tried even when the one before failed.
     try {
         removeAllCurrentDomains();
+    } catch (const Error& error) {
+        Logger::warn(LogCategory::login, "The earlier domains were not removed: " + describe(error));
+    }
+    try {
         SyncDomains::add(LoginInfo::dummy());
     } catch (const Error& error) {
-        Logger::warn(LogCategory::login, "The earlier domains were not cleared: " + describe(error));
+        Logger::warn(LogCategory::login, "The placeholder domain was not added: " + describe(error));
     }
     SyncDomains::add(domain);
     Logger::info(LogCategory::login,
@@ -140,10 +145,10 @@ void VantorelApp::removeAllCurrentDomains()
     SyncDomains::removeAll();
 }
 
-void VantorelApp::resetDomains()
+Task<> VantorelApp::resetDomains()
 {
     removeAllCurrentDomains();
-    registerDomainIfNeeded();
+    co_await addNewDomainIfNeeded();
 }
 
 Task<std::optional<qint64>> VantorelApp::resourceLocation(QString itemId)

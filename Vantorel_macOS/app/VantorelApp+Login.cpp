@@ -55,8 +55,6 @@ void VantorelApp::userLogin()
 {
     if (!NetworkConfig::networkReachable())
         return Logger::info(LogCategory::login, "Network not reachable, skipping login attempt");
-    if (m_ssoLogin.isLoggedIn())
-        return;
     m_ssoLogin.changeServer(static_cast<ServiceMode>(loadServerPhase()));
     m_ssoLogin.loginDelegate = this;
     m_ssoLogin.trackLoginEvent = [this](LoginType type, bool keepLogin) {
@@ -85,7 +83,7 @@ Task<> VantorelApp::handleLoginSuccess(LoginInfo login)
         co_await completeLogin(login);
 }
 
-Task<> VantorelApp::completeLogin(LoginInfo login)
+Task<> VantorelApp::completeLogin(LoginInfo login, LoginStage stage)
 {
     LazyLogger log(LogCategory::login, "User info: " + login.user.name);
     log.info("[PAUSE_TRACE] handleLoginSuccess - setting paused=false");
@@ -102,9 +100,10 @@ Task<> VantorelApp::completeLogin(LoginInfo login)
     std::exception_ptr failure;
     try {
         co_await addNewDomainIfNeeded();
-        if (!co_await completeSessionSetup(false, &log))
+        // A restricted sign-in could not ask for the sessions, so it is asked now.
+        if (!co_await completeSessionSetup(stage == LoginStage::afterRestriction, &log))
             co_return;
-        co_await performNetworkOperations();
+        co_await performNetworkOperations(stage);
         updateAutoLoginVisibility();
         setupAutoLogin();
         log.debug("User login success " + describeUser(m_session->user));
@@ -181,7 +180,7 @@ Task<bool> VantorelApp::completeSessionSetup(bool ipRestricted, LazyLogger* log)
     co_return true;
 }
 
-Task<> VantorelApp::performNetworkOperations()
+Task<> VantorelApp::performNetworkOperations(LoginStage stage)
 {
     LazyLogger log(LogCategory::general, "performNetworkOperations");
     startObservingIPChanges();
@@ -198,7 +197,8 @@ Task<> VantorelApp::performNetworkOperations()
     setupNotice();
     m_session->tasks.launch(connectMqtt());
     m_session->tasks.launch(checkNotificationPermission());
-    m_notificationService.post(LocalNotification::login());
+    if (stage == LoginStage::signIn)
+        m_notificationService.post(LocalNotification::login());
     updateDriveVisibility();
     setupAutoRun();
 }

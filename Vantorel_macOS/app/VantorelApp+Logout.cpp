@@ -62,11 +62,8 @@ void VantorelApp::logoutSession()
 
 void VantorelApp::resetLoginData()
 {
-    try {
-        resetDomains();
-    } catch (const Error& error) {
-        Logger::error(LogCategory::login, "Failed to reset the domains: " + describe(error));
-    }
+    // The logout that follows cancels the connection that the reset begins, once the domains are in place.
+    m_loginFlow.launch(resetDomains());
     userLogout();
     closeSettingsWindow();
 }

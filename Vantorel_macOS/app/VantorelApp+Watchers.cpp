@@ -84,13 +84,17 @@ void VantorelApp::handleAccessChange(const AccessRestrictionManager::Transition&
         Logger::debug(LogCategory::general,
                       "[PAUSE_TRACE] Access restored to fullAccess from " + description(change.oldValue));
         m_session->tasks.launch(restoreAccess(change.oldValue));
-    } else if (change.current == AccessRestrictionState::ipRestricted && !m_session->isHeldByRestriction) {
-        // Each refused request repeats the news, and the window must not jump forward for each.
-        m_session->isHeldByRestriction = true;
-        Logger::debug(LogCategory::general, "Paused due to ip restricted");
-        pause();
-        m_reportManager.input.send(ReportManager::ConditionalAccessPause{true});
-        showCommonErrorWindow();
+    } else if (change.current == AccessRestrictionState::ipRestricted) {
+        if (!std::exchange(m_session->isHeldByRestriction, true))
+            m_reportManager.input.send(ReportManager::ConditionalAccessPause{true});
+        // The user may have resumed or closed the window meanwhile. Each refused request repeats the news,
+        // so an open window is not pulled forward for each, but a closed one comes back.
+        if (!m_paused) {
+            Logger::debug(LogCategory::general, "Paused due to ip restricted");
+            pause();
+        }
+        if (!windows().commonErrorWindow.window())
+            showCommonErrorWindow();
     }
 }
 
@@ -104,7 +108,7 @@ Task<> VantorelApp::restoreAccess(AccessRestrictionState oldState)
     if (m_session->isLoginUnfinished) {
         // The session limit, the first sync and the push channel were all left out.
         m_loginFlow.cancelAll();
-        co_return m_loginFlow.launch(completeLogin(*m_loginInfo));
+        co_return m_loginFlow.launch(completeLogin(*m_loginInfo, LoginStage::afterRestriction));
     }
     if (m_session->isReconnectOwed)
         co_await reconnectExtension();

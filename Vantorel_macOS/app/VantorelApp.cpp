@@ -117,6 +117,8 @@ void VantorelApp::setupStatusItem()
         [this] { return new MainView(syncViewModel, popoverMenuViewModel, bannerViewModel, *this); });
     windows().menuPopover = std::make_unique<Popover>(
         [this] { return new PopoverMenuView(popoverMenuViewModel, [this] { windows().closePopovers(); }); });
+    windows().popover->setAccessibleName(localized("IDS_DRIVE_NAME_KX"));
+    windows().menuPopover->setAccessibleName(localized("tray_more"));
 
     // A browser that is already running may not get the focus, and the popover would stay on top of it.
     Workspace::handedOver().subscribe(&m_subscriber, [this] { windows().closePopovers(); });
@@ -168,15 +170,14 @@ void VantorelApp::applyAppStatus(const AppStatus& status)
 
 void VantorelApp::updateStatusIcon(const AppStatus& status)
 {
-    const bool isSyncing = status.kind == AppStatus::Kind::syncing;
-    if (isSyncing && m_syncingAnimationTimer.isActive())
-        return;
-    m_statusItem.setIcon(namedIcon(trayIconName(status)));
-    m_syncingAnimationTimer.stop();
-    if (isSyncing) {
+    if (status.kind != AppStatus::Kind::syncing) {
+        m_syncingAnimationTimer.stop();
+        m_statusItem.setIcon(namedIcon(trayIconName(status)));
+    } else if (!m_syncingAnimationTimer.isActive()) {
+        // A sync that ends within half a second leaves the icon as it was.
         m_syncingAnimationTimer.repeat(500ms, [this, frame = std::make_shared<std::size_t>()] {
             m_statusItem.setIcon(
-                namedIcon(trayProcessingIconNames.at(++*frame % trayProcessingIconNames.size())));
+                namedIcon(trayProcessingIconNames.at((*frame)++ % trayProcessingIconNames.size())));
         });
     }
 }

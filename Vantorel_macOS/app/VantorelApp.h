@@ -137,11 +137,14 @@ private:
     // VantorelApp+Login.cpp
     void loginResult(const std::variant<LoginInfo, SSOLoginError>& result) override;
     Task<> handleLoginSuccess(LoginInfo login);
-    Task<> completeLogin(LoginInfo login);
+    /// After a restriction, what the sign-in already did for the user (onboarding, the "signed in"
+    /// notification) is not done again.
+    enum class LoginStage { signIn, afterRestriction };
+    Task<> completeLogin(LoginInfo login, LoginStage stage = LoginStage::signIn);
     Task<> applyIPRestrictionIfNeeded(std::exception_ptr error, LazyLogger* log);
     void abandonLogin(const std::exception& error, LazyLogger& log);
     Task<bool> completeSessionSetup(bool ipRestricted, LazyLogger* log);
-    Task<> performNetworkOperations();
+    Task<> performNetworkOperations(LoginStage stage);
     Task<> checkFirstLogin();
     Task<> checkNotificationPermission();
     void showOnboardingIfNeeded();
@@ -172,7 +175,7 @@ private:
     Task<> addNewDomainIfNeeded();
     void registerDomainIfNeeded();
     void removeAllCurrentDomains();
-    void resetDomains();
+    Task<> resetDomains();
     Task<std::optional<qint64>> resourceLocation(QString itemId) override;
     Task<> showExtensionDisabledAlert();
 
@@ -198,7 +201,7 @@ private:
     Task<> restorePushChannelIfNeeded();
     Task<> receiveMqttMessages(Stream<ServerMessage> messages);
     void processMqttError(const std::exception_ptr& error);
-    Task<> showMqttConnectionAlert();
+    Task<> showMqttConnectionAlert(QString information);
     void requestSubscribe();
     Task<> onReceivePublicGroupUpdate(SyncMessage message);
     void disableAutoLogin();

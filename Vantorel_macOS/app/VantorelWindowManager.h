@@ -39,7 +39,8 @@ public:
     WindowSlot noticeDetailWindow;
     WindowSlot updateWindow;
     WindowSlot downloadProgessWindow;
-    WindowSlot failConflictWindow;
+    /// Reopens on the tab that the user left it on.
+    WindowSlot failConflictWindow{WindowSlot::OnClose::keep};
     WindowSlot kickoutWindow;
     WindowSlot onboardingWindow;
     WindowSlot commonErrorWindow;

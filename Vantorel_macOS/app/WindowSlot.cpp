@@ -12,11 +12,13 @@ void WindowSlot::show(const WindowOptions& options, const std::function<QWidget*
 {
     if (!m_window) {
         m_window = new Window(options, makeContent());
-        m_closing = m_window->closed.subscribe([this] {
-            m_closing = {};
-            std::exchange(m_window, nullptr)->deleteLater();
-            closed.send();
-        });
+        // Closing only hides a kept window.
+        if (m_onClose == OnClose::discard)
+            m_closing = m_window->closed.subscribe([this] {
+                m_closing = {};
+                std::exchange(m_window, nullptr)->deleteLater();
+                closed.send();
+            });
     }
     m_window->bringToFront();
 }

@@ -6,10 +6,15 @@
 
 namespace vantorel {
 
-/// The place of one screen's window. A closed window is deleted, so it holds nothing and shows nothing stale.
+/// The place of one screen's window. A closed window is deleted, so it holds nothing and shows nothing stale,
+/// unless the screen is one that the user comes back to where they left it.
 class WindowSlot {
 public:
-    WindowSlot() = default;
+    enum class OnClose { discard, keep };
+
+    explicit WindowSlot(OnClose onClose = OnClose::discard)
+        : m_onClose(onClose)
+    {}
     Q_DISABLE_COPY_MOVE(WindowSlot)
     ~WindowSlot();
 
@@ -20,10 +25,11 @@ public:
     /// Null while there is none.
     Window* window() const { return m_window; }
 
-    /// Sent once the slot is empty again, whoever closed the window.
+    /// Sent once the slot is empty again, whoever closed the window. A kept window never leaves it.
     Subject<> closed;
 
 private:
+    OnClose m_onClose;
     QPointer<Window> m_window;
     Subscription m_closing;
 };

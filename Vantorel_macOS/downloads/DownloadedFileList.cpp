@@ -3,6 +3,7 @@
 #include "BusinessLogic/FileExtension.h"
 #include "Common/Formats.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "downloads/DownloadViewModel.h"
 #include "support/LayoutMetrics.h"
 #include "toolkit/Images.h"
@@ -11,6 +12,7 @@
 #include "toolkit/Toggles.h"
 #include "toolkit/TooltipBubble.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,7 +28,7 @@ using namespace LayoutMetrics;
 constexpr int kRowHeight = 40;
 constexpr int kSizeWidth = 96;
 constexpr int kDateWidth = 144;
-constexpr TextFlow kName{.elide = Qt::ElideMiddle};
+constexpr TextFlow kName{.elide = Qt::ElideRight};
 constexpr TextFlow kFigure{.alignment = Qt::AlignRight | Qt::AlignVCenter};
 
 QString sizeOf(const DownloadedFile& file)
@@ -113,9 +115,28 @@ public:
     FileDelegate(DownloadViewModel& viewModel, QAbstractItemView* view)
         : QStyledItemDelegate(view)
         , m_viewModel(viewModel)
+        , m_view(view)
         , m_bubble(new TooltipBubble(view->viewport()))
     {
         viewModel.itemsChanged.subscribe(m_bubble, [bubble = m_bubble] { bubble->hide(); });
+        view->viewport()->installEventFilter(this);
+    }
+
+    /// A name shows the pointing hand: a click on it ticks its row.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+            const QPoint position = static_cast<QHoverEvent*>(event)->position().toPoint();
+            QStyleOptionViewItem option;
+            option.widget = m_view;
+            option.rect = m_view->visualRect(m_view->indexAt(position));
+            const bool isOnName = !option.rect.isEmpty() && Cells(option).name.contains(position);
+            if (isOnName)
+                m_view->viewport()->setCursor(Qt::PointingHandCursor);
+            else
+                m_view->viewport()->unsetCursor();
+        }
+        return false;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -166,6 +187,7 @@ public:
 
 private:
     DownloadViewModel& m_viewModel;
+    QAbstractItemView* m_view;
     TooltipBubble* m_bubble;
 };
 
@@ -199,6 +221,24 @@ QWidget* columnTitle(const QString& title, int width)
     return label;
 }
 
+/// A table's cells are not widgets, and Qt tells a screen reader nothing when one is ticked.
+void tellTicked(QTableView* rows)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(rows);
+    const QModelIndex current = rows->currentIndex();
+    if (!rows->hasFocus() || !current.isValid() || !table || !table->tableInterface())
+        return;
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(current.row(), 0);
+    if (!cell)
+        return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(cell, checked);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 DownloadedFileList::DownloadedFileList(DownloadViewModel& viewModel)
@@ -223,6 +263,7 @@ DownloadedFileList::DownloadedFileList(DownloadViewModel& viewModel)
 
     const auto showSelection = [=, &viewModel] { selectAll->setChecked(viewModel.areAllChecked()); };
     viewModel.selectionChanged.subscribe(this, showSelection);
+    viewModel.selectionChanged.subscribe(rows, [rows] { tellTicked(rows); });
     showSelection();
 
     viewModel.itemsChanged.subscribe(this, [rows, &viewModel, tab = viewModel.tab()]() mutable {

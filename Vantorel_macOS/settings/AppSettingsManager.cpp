@@ -34,12 +34,15 @@ void migrateAnonymousSettings(const LoginInfo& loginInfo)
 void AppSettingsManager::updateLoginInfo(std::optional<LoginInfo> loginInfo)
 {
     m_loginInfo = std::move(loginInfo);
-    if (!m_loginInfo) {
-        Defaults::shared().remove(kLastLoginUser);
-        return;
-    }
-    Defaults::shared().set(kLastLoginUser, m_loginInfo->user.userID);
-    migrateAnonymousSettings(*m_loginInfo);
+    m_hasSignedOut = !m_loginInfo;
+    // On a full disk the name of the earlier user may stay stored. Then only the next start takes that user's
+    // record, never this run, for which the choice made here stands.
+    const bool isRemembered = m_loginInfo ? Defaults::shared().set(kLastLoginUser, m_loginInfo->user.userID)
+                                          : Defaults::shared().remove(kLastLoginUser);
+    if (!isRemembered)
+        qWarning("The user of the settings is not remembered for the next start");
+    if (m_loginInfo)
+        migrateAnonymousSettings(*m_loginInfo);
 }
 
 std::optional<SettingsData> AppSettingsManager::loadSettings() const
@@ -68,7 +71,7 @@ SettingsStorage AppSettingsManager::settingsStorage() const
 
 std::optional<LoginInfo> AppSettingsManager::currentLogin() const
 {
-    if (m_loginInfo)
+    if (m_loginInfo || m_hasSignedOut)
         return m_loginInfo;
     const auto lastLoginUser = Defaults::shared().string(kLastLoginUser);
     return lastLoginUser ? std::optional(LoginInfo::placeholder(*lastLoginUser)) : std::nullopt;

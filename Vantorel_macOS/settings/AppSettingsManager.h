@@ -27,6 +27,8 @@ private:
     std::optional<LoginInfo> currentLogin() const;
 
     std::optional<LoginInfo> m_loginInfo;
+    /// From a logout on, the user who was signed in when we last ran is no longer the current one.
+    bool m_hasSignedOut = false;
 };
 
 } // namespace vantorel

@@ -34,8 +34,9 @@ Task<QString> uploadLogs()
     const QString stamp = QLocale::c().toString(now, u"yyyyMMddHHmmss");
     const QString fileId =
         QString("Mac_%1_%2_%3").arg(stamp, Device::deviceUUID(), QFileInfo(path).fileName());
-    co_return co_await Networker::shared().sendLog(serviceName(), datestr, fileId, path,
-                                                   FileUtils::getFileData(path));
+    // Logs of a long day make an archive large enough to stall the windows while it is read.
+    QByteArray fileData = co_await inBackground([path] { return FileUtils::getFileData(path); });
+    co_return co_await Networker::shared().sendLog(serviceName(), datestr, fileId, path, std::move(fileData));
 }
 
 } // namespace vantorel

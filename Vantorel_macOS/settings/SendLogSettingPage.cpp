@@ -79,6 +79,13 @@ SendLogSettingPage::SendLogSettingPage(const SettingsStorage& storage, SettingVi
     });
     viewModel.sendLogState.changes().subscribe(this,
                                                [this](const SendLogState& state) { showOutcome(state); });
+    errorLogRecord24hElapsed().subscribe(this, [this] { stopRecording(); });
+}
+
+Subject<>& SendLogSettingPage::errorLogRecord24hElapsed()
+{
+    static Subject<> elapsed;
+    return elapsed;
 }
 
 SendLogSettingPage::~SendLogSettingPage()
@@ -149,7 +156,7 @@ void SendLogSettingPage::setRecording(bool isOn)
     Logger::setErrorLogRecordingEnabled(isOn);
     m_errorLogRecordTimer.stop();
     if (isOn)
-        m_errorLogRecordTimer.start(kLongestRecording, [this] { stopRecording(); });
+        m_errorLogRecordTimer.start(kLongestRecording, [] { errorLogRecord24hElapsed().send(); });
 }
 
 void SendLogSettingPage::startRecording()

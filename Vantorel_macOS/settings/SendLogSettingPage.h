@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/system/Scheduler.h"
+#include "Platform/system/Subject.h"
 #include "settings/DynamicHostingView.h"
 #include "settings/SettingViewModel.h"
 #include "settings/StoredSwitch.h"
@@ -23,6 +24,9 @@ public:
     /// The window may be made taller, for a long text, or shorter; never wider or narrower.
     static constexpr QSize minimumWindowSize{500, 300};
     static constexpr QSize maximumWindowSize{500, 800};
+
+    /// Sent when a recording has run for a day. It ends the recording of every page.
+    static Subject<>& errorLogRecord24hElapsed();
 
     /// Says that only a signed-in user can send logs.
     static DriveAlert* loggedOutAlert();

@@ -45,7 +45,9 @@ void SettingViewModel::reset()
     user.set(std::nullopt);
     usePrivateFolder.set(false);
     heightOfView.set(kInitialHeight);
-    sendLogState.set({});
+    // The user asked for the logs to be sent, and they are sent even if the user signs out meanwhile.
+    if (!isSendingLog())
+        sendLogState.set({});
     m_quota.reset();
     updateQuotaTexts();
 }
@@ -99,7 +101,7 @@ void SettingViewModel::handle(const SettingInput::Any& request)
         request,
         [this](PrepareSendLog send) {
             if (!isSendingLog())
-                m_tasks.launch(sendLog(send.includeErrors));
+                m_upload.launch(sendLog(send.includeErrors));
         },
         [this](const Kickout& sessions) { m_tasks.launch(kickout(sessions)); },
         [this](const UpdateQuota& update) {
@@ -133,8 +135,7 @@ Task<> SettingViewModel::sendLog(bool includeErrors)
         Logger::info(LogCategory::logUpload, downloadAddress);
         if (!downloadAddress.isEmpty())
             outcome = {succeeded, includeErrors};
-    } catch (const Error& error) {
-        Logger::warn(LogCategory::logUpload, "The logs could not be sent: " + describe(error));
+    } catch (const Error&) { // NOLINT(bugprone-empty-catch): the page shows the failure
     }
     sendLogState.set(outcome);
 }

@@ -77,7 +77,8 @@ public:
 
     SettingViewModel();
 
-    /// For logout: cancels what is in flight, and forgets the user and the user's figures.
+    /// For logout: cancels what is in flight but an upload of the logs, and forgets the user and the user's
+    /// figures.
     void reset();
 
     /// Whether more than the information is on offer: not without a login, nor behind a forced update.
@@ -118,6 +119,7 @@ private:
     Subscription m_input;
     Subscription m_language;
     TaskScope m_tasks;
+    TaskScope m_upload;
 };
 
 } // namespace vantorel

@@ -30,6 +30,27 @@ Record decodeLeniently(const QJsonValue& json)
     return record;
 }
 
+/// The compact text of one value of any kind, which the JSON library writes only inside an array.
+QByteArray valueText(const QJsonValue& value)
+{
+    const QByteArray text = jsonText(QJsonArray{value});
+    return text.sliced(1, text.size() - 2);
+}
+
+/// The JSON library sorts the members of an object, and a record is read more easily in the order of its
+/// fields, so the text is put together here.
+template <class Record>
+QByteArray textInFieldOrder(const Record& record, auto fieldText)
+{
+    QByteArray text = "{";
+    forEachField(record, [&](QLatin1StringView key, const auto& field) {
+        if (text.size() > 1)
+            text += ',';
+        text += valueText(QString(key)) + ':' + fieldText(field);
+    });
+    return text + '}';
+}
+
 } // namespace
 
 Language BasicSettingData::currentLanguage()
@@ -57,7 +78,16 @@ std::optional<SettingsData> SettingsData::fromRawValue(const QString& text)
 
 QString SettingsData::rawValue() const
 {
-    return QString::fromUtf8(toJson(*this));
+    SettingsData stored = *this;
+    stored.connectionSettings.password.clear();
+    const auto plainText = [](const auto& field) { return valueText(vantorel::encode(field)); };
+    // The login keeps the form that its own type gives it.
+    return QString::fromUtf8(textInFieldOrder(stored, [&]<class Field>(const Field& field) {
+        if constexpr (std::is_same_v<Field, LoginInfo>)
+            return plainText(field);
+        else
+            return textInFieldOrder(field, plainText);
+    }));
 }
 
 SettingsData SettingsData::replacingLoginInfoField(const QString& bannerRevision) const

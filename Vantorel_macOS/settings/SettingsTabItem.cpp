@@ -1,5 +1,6 @@
 #include "settings/SettingsTabItem.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Images.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
@@ -11,13 +12,15 @@ SettingsTabItem::SettingsTabItem(const QString& title, Action onClick, QString i
     , m_icon(std::move(icon))
 {
     setCheckable(true);
-    setFixedSize(170, 44);
+    // The FAQ entry, the one with an icon, is a little narrower than the categories above it.
+    setFixedSize(m_icon.isEmpty() ? 180 : 170, 44);
+    accessibility::setRole(this, QAccessible::PageTab);
 }
 
 void SettingsTabItem::paint(QPainter& painter)
 {
     if (isChecked() || isHovering())
-        Surface{.fill = Colors::hoverGray900, .radius = 4}.draw(painter, rect());
+        Surface{.fill = Colors::buttonHoverBgColor, .radius = 4}.draw(painter, rect());
 
     QRect content = rect().marginsRemoved(sides(16));
     if (!m_icon.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "Common/CommonNotice.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "settings/BasicSettingsPage.h"
 #include "settings/FAQSettingsPage.h"
 #include "settings/InformationSettingsPage.h"
@@ -30,26 +31,38 @@ SettingsView::SettingsView(SettingsStorage storage, SettingViewModel& viewModel,
     viewModel.heightOfView.observe(this, [this](int height) { setContentHeight(height); });
 }
 
+namespace {
+
+LayoutItem centred(QWidget* entry)
+{
+    return aligned(entry, Qt::AlignHCenter);
+}
+
+} // namespace
+
 QWidget* SettingsView::sidebar()
 {
     using Event = BrannicEventType;
-    m_allTabs = group(
-        column({}, {
-                       tab(basic, localized("hybrid_setting_general_default"), Event::basicSettings),
-                       tab(notification, localized("hybrid_noti_filenoti").trimmed(), Event::noticeTab),
-                       tab(information, localized("hybrid_setting_info"), Event::informsTab),
-                       stretch(),
-                       separator(Colors::primaryGray120),
-                       space(8),
-                       tab(faq, localized("IDS_SETTINGS_MENU_FAQ"), Event::faqTab, "icon-question-mark"),
-                   }));
+    // The categories are wider than the sidebar leaves room for, so every entry is centred in it.
+    m_allTabs = group(column(
+        {}, {
+                centred(tab(basic, localized("hybrid_setting_general_default"), Event::basicSettings)),
+                centred(tab(notification, localized("hybrid_noti_filenoti").trimmed(), Event::noticeTab)),
+                centred(tab(information, localized("hybrid_setting_info"), Event::informsTab)),
+                stretch(),
+                separator(Colors::primaryGray120),
+                space(8),
+                centred(tab(faq, localized("IDS_SETTINGS_MENU_FAQ"), Event::faqTab, "icon-question-mark")),
+            }));
 
     auto* const onlyTab = new SettingsTabItem(localized("hybrid_setting_info"), {});
     onlyTab->setChecked(true);
-    m_informationOnly = group(column({}, {onlyTab, stretch()}));
+    m_informationOnly = group(column({}, {centred(onlyTab), stretch()}));
+    accessibility::setRole(m_allTabs, QAccessible::PageTabList);
+    accessibility::setRole(m_informationOnly, QAccessible::PageTabList);
 
     auto* const panel = new Panel({.fill = Colors::primaryGray100},
-                                  column({.margins = {10, 10, 10, 16}}, {m_allTabs, m_informationOnly}));
+                                  column({.margins = {5, 10, 5, 16}}, {m_allTabs, m_informationOnly}));
     panel->setFixedWidth(190);
     return panel;
 }

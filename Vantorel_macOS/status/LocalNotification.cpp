@@ -36,10 +36,9 @@ LocalNotification LocalNotification::cancelShared(const QString& url)
     return custom({}, url);
 }
 
-LocalNotification LocalNotification::authChange(const QString& fileName)
+LocalNotification LocalNotification::authChange()
 {
-    return custom(localized("noti_permission_mes", truncatedFileName(fileName, kFileNameLength)),
-                  std::nullopt);
+    return custom({}, std::nullopt);
 }
 
 LocalNotification LocalNotification::updateFile(const QString& fileName, const QString& memberName,

@@ -31,7 +31,8 @@ struct LocalNotification {
     static LocalNotification sharedFolder(const QString& fileName, const QString& url);
     static LocalNotification unlockFile(const QString& fileName, const QString& url);
     static LocalNotification cancelShared(const QString& url);
-    static LocalNotification authChange(const QString& fileName);
+    /// Has no text of its own: it shows only the application's name.
+    static LocalNotification authChange();
     static LocalNotification updateFile(const QString& fileName, const QString& memberName,
                                         const QString& url);
     static LocalNotification updateSync(const QString& folderName, const std::optional<QString>& url);

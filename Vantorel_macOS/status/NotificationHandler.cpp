@@ -41,8 +41,8 @@ void NotificationHandler::postNotificationByMessageAction(const SyncMessage& mes
             m_tasks.launch(postWithLink(message, DriveWebLink::Kind::item, LocalNotification::unlockFile));
         break;
     case DetailAction::changePermission:
-        if (const auto name = fileName(message))
-            m_notificationService.post(LocalNotification::authChange(*name));
+        if (fileName(message))
+            m_notificationService.post(LocalNotification::authChange());
         break;
     // A lock is not worth an interruption; that the file is free again is.
     case DetailAction::lock:

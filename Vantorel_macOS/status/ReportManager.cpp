@@ -15,20 +15,6 @@ void logReceived(const QString& name, bool value)
                  "[PAUSE_TRACE] ReportManager received " + name + ": " + (value ? "true" : "false"));
 }
 
-void logChange(const AppStatus& before, const AppStatus& after)
-{
-    if (after.kind == Kind::pauseConditionalAccess) {
-        Logger::info(LogCategory::general,
-                     "[PAUSE_TRACE] ReportManager setting appStatus=.pauseConditionalAccess "
-                     "(isConditionalAccessPaused=true)");
-    } else if (after.kind == Kind::pause) {
-        Logger::info(LogCategory::general,
-                     "[PAUSE_TRACE] ReportManager setting appStatus=.pause (isSyncPaused=true)");
-    }
-    Logger::debug(LogCategory::general, "[PAUSE_TRACE] ReportManager appStatus changed: "
-                                            + before.description() + " -> " + after.description());
-}
-
 } // namespace
 
 ReportManager::ReportManager(std::function<bool()> isNetworkReachable)
@@ -147,12 +133,19 @@ AppStatus ReportManager::computeAppStatus() const
         return {m_isNetworkReachable() ? Kind::logout : Kind::networkOff};
     if (!m_isMQTTOnline)
         return {Kind::networkOff};
-    if (m_isConditionalAccessPaused)
+    if (m_isConditionalAccessPaused) {
+        Logger::info(LogCategory::general,
+                     "[PAUSE_TRACE] ReportManager setting appStatus=.pauseConditionalAccess "
+                     "(isConditionalAccessPaused=true)");
         return {Kind::pauseConditionalAccess};
+    }
     if (total == 0)
         return {Kind::normal};
-    if (m_isSyncPaused)
+    if (m_isSyncPaused) {
+        Logger::info(LogCategory::general,
+                     "[PAUSE_TRACE] ReportManager setting appStatus=.pause (isSyncPaused=true)");
         return {Kind::pause};
+    }
     if (finished != total)
         return {Kind::syncing, total, finished, failed, conflicted};
     if (failed + conflicted == 0 || m_isClearData)
@@ -166,6 +159,8 @@ std::optional<AppStatus> ReportManager::refreshAppStatus()
     const AppStatus status = computeAppStatus();
     if (status.kind == m_cachedStatus.kind && (status.kind != Kind::syncing || status == m_cachedStatus))
         return std::nullopt;
+    Logger::debug(LogCategory::general, "[PAUSE_TRACE] ReportManager appStatus changed: "
+                                            + m_cachedStatus.description() + " -> " + status.description());
     m_cachedStatus = status;
     return status;
 }
@@ -203,9 +198,6 @@ void ReportManager::closeUpdate()
     if (!m_openUpdate)
         return;
     const std::optional<AppStatus> status = std::exchange(m_openUpdate, {})->appStatus;
-    // The counts change with nearly every report, and would flood the log.
-    if (status && status->kind != m_loggedStatus.kind)
-        logChange(std::exchange(m_loggedStatus, *status), *status);
     m_hasLoggedCancellation = false;
     m_outbox.emplace_back(SyncReportsUpdate{status, m_reports.all().first(itemLimit), m_reports.failed(),
                                             m_reports.conflicted()});

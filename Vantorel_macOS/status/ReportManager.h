@@ -114,7 +114,6 @@ private:
     std::vector<ReportOutput> m_outbox;
     bool m_isDeliveryScheduled = false;
 
-    AppStatus m_loggedStatus;
     /// Of a burst of cancellations only the first is logged.
     bool m_hasLoggedCancellation = false;
 };

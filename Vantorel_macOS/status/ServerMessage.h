@@ -11,7 +11,12 @@ struct SubscriptionResult {
     QStringList failed;
 };
 
+/// News for the user of the service as a whole, which the channel may carry beside the sync messages.
+struct NoticeMessage {
+    QString description;
+};
+
 /// What the push channel delivers.
-using ServerMessage = std::variant<SyncMessage, SubscriptionResult>;
+using ServerMessage = std::variant<SyncMessage, NoticeMessage, SubscriptionResult>;
 
 } // namespace vantorel

@@ -7,10 +7,8 @@ namespace {
 
 using Kind = AppStatus::Kind;
 
-/// The first count of a run waits for the reports to settle, so that the line does not flicker; but a
-/// run whose reports never let up gets its count too.
+/// The first count of a run waits for the reports to settle, so that the line does not flicker.
 constexpr Duration kFirstCountDelay = 800ms;
-constexpr Duration kFirstCountLimit = 3s;
 
 struct StatusLine {
     const char* textKey;
@@ -57,11 +55,8 @@ void SyncViewModel::updateStatus(const AppStatus& status)
     } else if (status.total < 1 || m_syncingTotal != 0) {
         showCounts(status.total, status.completed);
     } else {
-        const Duration now = Scheduler::shared().now();
-        m_countHeldSince = m_countHeldSince.value_or(now);
-        m_syncingCountDebouncer.debounce(
-            std::min(kFirstCountDelay, *m_countHeldSince + kFirstCountLimit - now),
-            [this, status] { showCounts(status.total, status.completed); });
+        m_syncingCountDebouncer.debounce(kFirstCountDelay,
+                                         [this, status] { showCounts(status.total, status.completed); });
     }
 }
 
@@ -121,7 +116,6 @@ bool SyncViewModel::hidesSeparator(const SyncedItemModel& after) const
 void SyncViewModel::showCounts(qsizetype total, qsizetype completed)
 {
     m_syncingCountDebouncer.cancel();
-    m_countHeldSince.reset();
     if (total == m_syncingTotal && completed == m_syncingCompleted)
         return;
     m_syncingTotal = total;

@@ -70,8 +70,6 @@ private:
     AppStatus m_appStatus;
     qsizetype m_syncingTotal = 0;
     qsizetype m_syncingCompleted = 0;
-    /// When the first count of this run began to be held back.
-    std::optional<Duration> m_countHeldSince;
     Debouncer m_syncingCountDebouncer;
 
     QList<SyncedItemModel> m_displayedItems;

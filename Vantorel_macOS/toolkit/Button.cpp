@@ -80,12 +80,13 @@ QSize Button::minimumSizeHint() const
 void Button::paint(QPainter& painter)
 {
     const bool hasHoverFill = m_style.hoverFill.alpha() > 0;
+    const bool isHovered = isHovering() && m_style.showsHover;
     Surface surface = m_style.surface;
-    if (isHovering() && hasHoverFill)
+    if (isHovered && hasHoverFill)
         surface.fill = m_style.hoverFill;
     surface.draw(painter, rect());
 
-    const TextStyle style = isHovering() && !hasHoverFill ? m_style.text.underlined() : m_style.text;
+    const TextStyle style = isHovered && !hasHoverFill ? m_style.text.underlined() : m_style.text;
     const int margin = std::min(m_style.padding.left(), 4);
     const TextBlock title({text(), style}, {}, width() - 2 * margin - iconRoom(m_style));
     const int left = (width() - title.size().width() - iconRoom(m_style)) / 2;

@@ -17,6 +17,8 @@ struct ButtonStyle {
     QSize minimumSize{0, 0};
     /// An image before the title, in the title's colour.
     QString icon;
+    /// Whether the pointer over it changes its look.
+    bool showsHover = true;
 
     /// White on blue, 40 high.
     static ButtonStyle primary();

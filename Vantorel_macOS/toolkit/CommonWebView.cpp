@@ -44,6 +44,20 @@ constexpr auto kScrollDetectionScript = R"js((() => {
     window.addEventListener('load', () => checkIn(200));
 })();)js";
 
+/// A link that names a new window, or a click that would open its link in one, is stopped before the page
+/// can act on it; the page's own scripts may still ask for a window.
+constexpr auto kNewWindowLinkBlocker = R"js((() => {
+    const ownWindows = ['', '_self', '_parent', '_top'];
+    const stop = event => {
+        const link = event.composedPath().find(each => each instanceof HTMLAnchorElement || each instanceof HTMLAreaElement);
+        const isElsewhere = event.button !== 0 || event.ctrlKey || event.shiftKey || event.metaKey;
+        if (link?.href && (isElsewhere || !ownWindows.includes(link.target.toLowerCase())))
+            event.preventDefault();
+    };
+    window.addEventListener('click', stop, true);
+    window.addEventListener('auxclick', stop, true);
+})();)js";
+
 QString descriptionOf(WebFailure failure)
 {
     switch (failure) {
@@ -78,8 +92,8 @@ CommonWebView::CommonWebView(CommonWebViewConfig config)
         const auto onClose = [this] { post(this, m_config.onErrorClose); };
         close = new HoverableImageButton(localized("IDS_BTN_TEXT_CLOSE"), "close", 16, onClose);
     }
-    m_errorView = new Panel({.fill = Colors::primaryGray100},
-                            row({.margins = sides(16)}, {expanding(m_errorText), close}));
+    // Over the page, which shows nothing once it failed.
+    m_errorView = new Panel({}, row({.margins = sides(16)}, {expanding(m_errorText), close}));
 
     // One cell, so that the page, the spinner and the error lie on top of each other.
     auto* layers = new QGridLayout(this);
@@ -136,6 +150,8 @@ WebViewSetup CommonWebView::setup()
     WebViewSetup setup{.scripts = m_config.scripts, .extraCa = extraCa()};
     if (!m_config.messageHandlerName.isEmpty())
         setup.messageHandlerNames << m_config.messageHandlerName;
+    if (m_config.blockNewWindowNavigations)
+        setup.scripts << UserScript{kNewWindowLinkBlocker, UserScript::InjectionTime::documentStart, false};
     if (m_config.onScrollIndicatorChange) {
         setup.scripts << UserScript{kScrollDetectionScript};
         setup.messageHandlerNames << kScrollDetection;
@@ -181,7 +197,7 @@ void CommonWebView::openNewWindow(const QUrl& url)
 {
     if (m_config.onNewWindow)
         post(this, std::bind_front(m_config.onNewWindow, url));
-    else if (!m_config.blockNewWindowNavigations)
+    else if (!m_config.blockNewWindowNavigations && isWebAddress(url))
         post(this, [this, url] { m_webView->load(url, {}); });
 }
 

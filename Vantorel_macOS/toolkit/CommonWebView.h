@@ -20,9 +20,10 @@ struct CommonWebViewConfig {
     QString messageHandlerName;
     std::function<void(const QJsonValue& body)> onMessage;
     /// Hears of each link or script that asks for a new window; the view never opens one. The address is
-    /// http or https, or empty when the page named none.
+    /// whatever the page asked for, or empty when it named none.
     std::function<void(const QUrl&)> onNewWindow;
-    /// Without `onNewWindow`, such a page is shown in place unless this is set.
+    /// Links that would open a new window do nothing, and a script's request goes only to `onNewWindow`.
+    /// Without either, such a page is shown in place.
     bool blockNewWindowNavigations = false;
     /// With one, the error text has a close button.
     Action onErrorClose;

@@ -10,10 +10,13 @@ DriveInfoAlertWindow::DriveInfoAlertWindow(const QString& icon, const QString& t
                                            const QString& confirmTitle, OnDismiss onDismiss)
 {
     CheckBox* suppression = suppressionTitle ? new CheckBox(*suppressionTitle) : nullptr;
-    if (suppression)
+    if (suppression) {
         suppression->setTextStyle({.color = Colors::primaryGray800});
+        suppression->setLabelSpacing(4);
+    }
     ButtonStyle style = ButtonStyle::primary();
-    style.minimumSize.setWidth(89);
+    style.padding = sides(24, 9);
+    style.minimumSize = {89, 40};
     auto* confirm = new Button(confirmTitle, style, [this] { accept(); });
 
     setLayout(column({.spacing = margin, .margins = {margin, 16, margin, margin}},

@@ -1,5 +1,6 @@
 #include "toolkit/SegmentedView.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
 
@@ -18,6 +19,7 @@ SegmentedView::SegmentedView(int segmentedIndex, const QString& title, std::func
 {
     setCheckable(true);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    accessibility::setRole(this, QAccessible::PageTab);
 }
 
 void SegmentedView::setSelectedIndex(int selectedIndex)
@@ -39,13 +41,14 @@ void SegmentedView::paint(QPainter& painter)
         painter.fillRect(0, height() - 2, width(), 2, Colors::primaryBlue700);
 }
 
-SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin)
+SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin,
+                           int spacing)
 {
     const auto choose = [this, select = std::move(select)](int index) {
         setSelectedIndex(index);
         select(index);
     };
-    QBoxLayout* tabs = row({.spacing = 16, .margins = sides(margin)}, {});
+    QBoxLayout* tabs = row({.spacing = spacing, .margins = sides(margin)}, {});
     for (const QString& title : titles) {
         m_tabs << new SegmentedView(m_tabs.size(), title, choose);
         tabs->addWidget(m_tabs.last());
@@ -54,6 +57,7 @@ SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> s
     setLayout(tabs);
     setFixedHeight(kHeight);
     setSelectedIndex(0);
+    accessibility::setRole(this, QAccessible::PageTabList);
 }
 
 void SegmentedBar::setSelectedIndex(int index)

@@ -25,7 +25,8 @@ private:
 class SegmentedBar : public QWidget {
     Q_OBJECT
 public:
-    SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin = 0);
+    SegmentedBar(const QStringList& titles, std::function<void(int)> select, int margin = 0,
+                 int spacing = 16);
 
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);

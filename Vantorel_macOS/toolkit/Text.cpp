@@ -81,7 +81,9 @@ TextBlock::TextBlock(const AttributedString& text, const TextFlow& flow, int wid
 
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(flow.maxLines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption::WrapMode wrapping =
+        flow.breaksAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    option.setWrapMode(flow.maxLines == 1 ? QTextOption::NoWrap : wrapping);
     m_layout.setTextOption(option);
     m_layout.setCacheEnabled(true);
     m_layout.setFont(text.runs.isEmpty() ? Fonts::defaultFont() : text.runs.first().style.font);

@@ -15,6 +15,8 @@ struct TextFlow {
     /// Where a single line is shortened: at the right or in the middle. Several lines lose their end.
     Qt::TextElideMode elide = Qt::ElideRight;
     int lineSpacing = 0;
+    /// Lines break at any character, not only between words.
+    bool breaksAnywhere = false;
 };
 
 /// Text laid out for a width. It may come from anywhere: nothing in it is markup, it cannot turn the

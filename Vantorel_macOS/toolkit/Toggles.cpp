@@ -12,7 +12,8 @@ namespace vantorel {
 namespace {
 
 constexpr int kMarkSide = 16;
-constexpr int kLabelStart = kMarkSide + 8;
+constexpr int kLabelSpacing = 8;
+constexpr int kRingGap = 5;
 
 /// A critically damped spring, over one of its periods.
 qreal spring(qreal time)
@@ -27,6 +28,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
     : Clickable(label)
     , m_onImage(std::move(onImage))
     , m_offImage(std::move(offImage))
+    , m_labelStart(kMarkSide + kLabelSpacing)
 {
     setCheckable(true);
     setChecked(isOn);
@@ -36,7 +38,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
 
     m_fade.setDuration(500);
     m_fade.setKeyValues({{0, 0.0}, {1, 1.0}});
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(focusRect()); });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(markRect()); });
     connect(this, &QAbstractButton::toggled, this, &MarkedToggle::fadeMark);
 }
 
@@ -49,6 +51,13 @@ void MarkedToggle::fadeMark()
         m_fade.start();
 }
 
+void MarkedToggle::setLabelSpacing(int spacing)
+{
+    m_labelStart = kMarkSide + spacing;
+    updateGeometry();
+    update();
+}
+
 void MarkedToggle::setTextStyle(const TextStyle& style)
 {
     m_style = style;
@@ -58,16 +67,13 @@ void MarkedToggle::setTextStyle(const TextStyle& style)
 
 TextBlock MarkedToggle::label(int width) const
 {
-    // The focus ring alone is hard to see around a mark that is blue itself.
-    return {{text(), hasKeyboardFocus(this) ? m_style.underlined() : m_style},
-            {.maxLines = 0},
-            width - kLabelStart};
+    return {{text(), m_style}, {.maxLines = 0}, width - m_labelStart};
 }
 
 QSize MarkedToggle::sizeHint() const
 {
     const QSize size = label(QWIDGETSIZE_MAX).size();
-    return {text().isEmpty() ? kMarkSide : kLabelStart + size.width(), size.height()};
+    return {text().isEmpty() ? kMarkSide : m_labelStart + size.width(), size.height()};
 }
 
 QSize MarkedToggle::minimumSizeHint() const
@@ -82,6 +88,16 @@ int MarkedToggle::heightForWidth(int width) const
 
 QRect MarkedToggle::focusRect() const
 {
+    // A ring around the mark alone is hard to see, the mark being blue itself: it goes around the label.
+    if (text().isEmpty())
+        return markRect();
+    const int start = std::max(kMarkSide + 1, m_labelStart - kRingGap);
+    const int end = std::min(m_labelStart + label(width()).size().width() + kRingGap, width());
+    return {start, 0, end - start, height()};
+}
+
+QRect MarkedToggle::markRect() const
+{
     // The mark stands level with the label's first line.
     const int top = (height() - heightForWidth(width())) / 2;
     return {0, top + (sizeHint().height() - kMarkSide) / 2, kMarkSide, kMarkSide};
@@ -89,14 +105,14 @@ QRect MarkedToggle::focusRect() const
 
 void MarkedToggle::paint(QPainter& painter)
 {
-    label(width()).draw(painter, rect().adjusted(kLabelStart, 0, 0, 0));
+    label(width()).draw(painter, rect().adjusted(m_labelStart, 0, 0, 0));
 
     painter.save();
     if (m_fade.state() == QAbstractAnimation::Running) {
-        drawImage(painter, focusRect(), isChecked() ? m_offImage : m_onImage);
+        drawImage(painter, markRect(), isChecked() ? m_offImage : m_onImage);
         painter.setOpacity(painter.opacity() * spring(m_fade.currentValue().toReal()));
     }
-    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
+    drawImage(painter, markRect(), isChecked() ? m_onImage : m_offImage);
     painter.restore();
 }
 

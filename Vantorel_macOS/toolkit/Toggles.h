@@ -15,6 +15,8 @@ class MarkedToggle : public Clickable {
     Q_OBJECT
 public:
     void setTextStyle(const TextStyle& style);
+    /// Between the mark and the label; 8 at first.
+    void setLabelSpacing(int spacing);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -28,11 +30,13 @@ protected:
 
 private:
     TextBlock label(int width) const;
+    QRect markRect() const;
     void fadeMark();
 
     QString m_onImage;
     QString m_offImage;
     TextStyle m_style;
+    int m_labelStart;
     /// From the mark of the other state, at 0, to that of the present one.
     QVariantAnimation m_fade;
 };

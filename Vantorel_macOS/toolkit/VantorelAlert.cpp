@@ -14,8 +14,8 @@ using Choice = std::optional<int>;
 
 class ChoiceWindow : public AlertWindow {
 public:
-    ChoiceWindow(const QString& title, const QString& message, VantorelAlert::Style style,
-                 const QStringList& titles, std::function<void(Choice)> onChoice)
+    ChoiceWindow(const QString& title, const QString& message, const QStringList& titles,
+                 std::function<void(Choice)> onChoice)
     {
         if (const qsizetype cancel = titles.indexOf(localized("alert_cancel")); cancel >= 0)
             m_choice = cancel;
@@ -29,9 +29,8 @@ public:
         if (buttons.isEmpty())
             buttons << button(localized("alert_confirm"), std::nullopt);
 
-        const QString icon = style == VantorelAlert::Style::critical ? "ic36_alert_warning" : "AppIcon_kx";
         setLayout(column({.spacing = margin, .margins = all(margin)},
-                         {header(icon, title, message), arranged(buttons)}));
+                         {header("AppIcon_kx", title, message), arranged(buttons)}));
         setDefaultButton(buttons.first());
     }
 
@@ -68,31 +67,58 @@ private:
     Choice m_choice;
 };
 
+/// Alerts come one at a time: the next waits until the one before was answered and its action has run.
+QList<AlertWindow*>& waiting()
+{
+    static QList<AlertWindow*> windows;
+    return windows;
+}
+
+void presentNext()
+{
+    if (!waiting().isEmpty() && !waiting().first()->isVisible())
+        waiting().first()->present();
+}
+
+void enqueue(AlertWindow* window)
+{
+    waiting() << window;
+    // A closed alert deletes itself after its action, or is dropped while it waits.
+    QObject::connect(window, &QObject::destroyed, [window] {
+        waiting().removeOne(window);
+        presentNext();
+    });
+    presentNext();
+}
+
 } // namespace
 
-void VantorelAlert::show(const QString& title, const QString& message, Style style,
+void VantorelAlert::show(const QString& title, const QString& message, Style /*style*/,
                          const QList<ButtonItem>& buttons)
 {
     QStringList titles;
     for (const ButtonItem& button : buttons)
         titles << button.title;
-    auto* window = new ChoiceWindow(title, message, style, titles, [buttons](Choice choice) {
+    auto* window = new ChoiceWindow(title, message, titles, [buttons](Choice choice) {
         if (choice && buttons[*choice].action)
             buttons[*choice].action();
     });
-    window->present();
+    enqueue(window);
 }
 
-Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style style, QStringList buttons)
+Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style /*style*/,
+                                            QStringList buttons)
 {
     Deferred<Choice> answer;
     const QPointer<AlertWindow> window =
-        new ChoiceWindow(title, message, style, buttons, [answer](Choice choice) { answer.resolve(choice); });
+        new ChoiceWindow(title, message, buttons, [answer](Choice choice) { answer.resolve(choice); });
     const auto closer = qScopeGuard([&] {
         if (window && window->isVisible())
             window->close();
+        else
+            delete window;
     });
-    window->present();
+    enqueue(window);
     co_return co_await answer;
 }
 

@@ -8,7 +8,8 @@
 namespace vantorel {
 
 /// The application's modal alert. The first button is the default one, at the right; with none given there
-/// is an OK button. Escape and the close box choose the button titled Cancel, or else none.
+/// is an OK button. Escape and the close box choose the button titled Cancel, or else none. Whatever its
+/// style, an alert bears the application's icon.
 class VantorelAlert {
 public:
     enum class Style { warning, informational, critical };
@@ -18,11 +19,13 @@ public:
         Action action;
     };
 
-    /// Returns at once. The chosen button's action runs after the alert has gone. The title may be empty.
+    /// Returns at once; an alert that is still open is answered first. The chosen button's action runs after
+    /// the alert has gone. The title may be empty.
     static void show(const QString& title, const QString& message, Style style = Style::warning,
                      const QList<ButtonItem>& buttons = {});
 
-    /// Answers the index of the chosen button, if one was chosen. Cancelling the task closes the alert.
+    /// Answers the index of the chosen button, if one was chosen. Cancelling the task closes the alert, or
+    /// drops it while it waits for another.
     static Task<std::optional<int>> ask(QString title, QString message, Style style = Style::warning,
                                         QStringList buttons = {});
 };

@@ -3,6 +3,7 @@
 #include "Common/Device.h"
 #include "Logger/Logger.h"
 #include "Networker/Networker.h"
+#include "Platform/web/WebView.h"
 #include "QXLogin/SSOLogin.h"
 
 namespace vantorel {
@@ -100,7 +101,7 @@ void BannerViewModel::handleBannerNavigation(const QUrl& link)
     const QUrl target = link.isEmpty() ? bannerURL().value_or(QUrl()) : link;
     if (!m_storage || !login)
         Logger::error(LogCategory::webPage, "No login info available for banner navigation");
-    else if (!target.isValid())
+    else if (!isWebAddress(target)) // whatever else a page names is no page of the service to sign in to
         Logger::error(LogCategory::webPage, "No navigation URL found for banner");
     else
         m_navigationViewModel.openWithTransferCode(target, *login);

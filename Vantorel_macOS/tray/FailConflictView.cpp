@@ -20,8 +20,9 @@ Button* bottomButton(const QString& title, Action action)
 {
     ButtonStyle style = ButtonStyle::secondary();
     style.text.color = Colors::primaryGray700;
-    style.minimumSize = {100, 40};
-    return new Button(title, style, std::move(action));
+    auto* button = new Button(title, style, std::move(action));
+    button->setFixedSize(100, 40);
+    return button;
 }
 
 void openHelp(const QString& address)
@@ -36,7 +37,7 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
     , m_viewModel(syncViewModel)
     , m_tabs(new SegmentedBar(
           {localized("list_fail_crash_failtab"), localized("list_fail_crash_crashtab")},
-          [this](int) { showSelectedTab(); }, kMargin))
+          [this](int) { showSelectedTab(); }, kMargin, kMargin))
     , m_failedList(new ErrorListView(
           localized("list_fail_crash_failtab_desc"), localized("list_fail_crash_failtab_count"),
           new FailItemView([this](const auto& item) { askToDelete(item); }, openHelp)))
@@ -51,7 +52,7 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
     bottomBar->setFixedHeight(88);
 
     setFixedSize(600, 616);
-    setLayout(column({.margins = {0, 8, 0, 0}},
+    setLayout(column({.margins = {0, 16, 0, 0}},
                      {
                          m_tabs,
                          expanding(column({.margins = sides(kMargin)}, {m_failedList, m_conflictedList})),

@@ -2,6 +2,7 @@
 
 #include "Common/CommonNotice.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/Popover.h"
 #include "status/SyncViewModel.h"
 #include "support/AppActions.h"
@@ -26,8 +27,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
           },
           this))
 {
-    setFixedHeight(81);
-    setLayout(row({.spacing = 12, .margins = sides(24)},
+    // The list below takes whatever is left, so the header always gets its most.
+    setFixedHeight(89);
+    setLayout(row({.spacing = 12, .margins = {24, 8, 24, 0}},
                   {expanding(m_account), expanding(m_loginOffer), sized(m_moreButton, 32, 32)}));
 
     CommonNotice::isForceUpdate().observe(this,
@@ -37,6 +39,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
         m_loginOffer->setVisible(!isLoggedIn);
     });
     m_menu->installEventFilter(this);
+    accessibility::setRole(m_moreButton, QAccessible::ButtonMenu);
+    accessibility::setOwner(m_menu, m_moreButton);
+    m_menu->setAccessibleName(localized("tray_more"));
 }
 
 QWidget* MainProfileView::makeAccount()
@@ -91,8 +96,9 @@ QRect MainProfileView::moreButtonRect() const
 void MainProfileView::toggleMenu()
 {
     m_app.sendBrannicScreenEventData(BrannicEventType::systemmenu);
-    // An anchor as wide as the menu lines it up with the button's right edge, inside the tray.
-    QRect anchor = moreButtonRect();
+    // Hung from a point 40 left of and 8 above the button, a menu of 128 would end 8 past the button's right
+    // edge. This one, which is wider so that its longest entry fits, ends there too and grows to the left.
+    QRect anchor = moreButtonRect().translated(8, -8);
     anchor.setLeft(anchor.right() + 1 - PopoverMenuView::menuWidth);
     m_menu->toggleAt(anchor);
 }

@@ -5,11 +5,13 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 
 namespace vantorel {
 namespace {
 
 constexpr QSize kSize(40, 40);
+constexpr double kPlaceholderOpacity = 0.7;
 /// Sharp at every screen scale, without keeping a whole photograph in memory.
 constexpr QSize kKeptSize = kSize * 4;
 
@@ -29,9 +31,18 @@ QImage thumbnail(QByteArray data)
 } // namespace
 
 ProfileImageView::ProfileImageView(const QString& name, Action onTap)
-    : HoveringCircleImageView(name, "icon-80-profile", "icon-80-profile-hover", 0.7, std::move(onTap))
+    : HoveringCircleImageView(name, "icon-80-profile", "icon-80-profile-hover", kPlaceholderOpacity,
+                              std::move(onTap))
 {
     setFixedSize(kSize);
+}
+
+void ProfileImageView::paint(QPainter& painter)
+{
+    // The placeholder stands back from where a picture would be.
+    if (picture().isNull() && !isHovering())
+        painter.setOpacity(kPlaceholderOpacity);
+    HoveringCircleImageView::paint(painter);
 }
 
 void ProfileImageView::setImageURL(const QString& imageURL)

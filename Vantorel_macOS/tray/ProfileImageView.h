@@ -16,6 +16,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override { loadIfNeeded(); }
+    void paint(QPainter& painter) override;
 
 private:
     void loadIfNeeded();

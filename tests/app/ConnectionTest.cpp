@@ -1,3 +1,4 @@
+#include "Common/CommonConstants.h"
 #include "Logger/Logger.h"
 #include "QXLogin/IPMonitor.h"
 #include "tests/app/AppTest.h"
@@ -177,9 +178,35 @@ TEST_F(Connection, ARestrictionHoldsTheSyncUntilARecheckPasses)
     EXPECT_FALSE(windows().commonErrorWindow.window());
 }
 
+TEST_F(Connection, ARefusalAfterTheRestrictedWindowWasClosedPausesAgainAndBringsItBack)
+{
+    sandbox.run({"restrict"});
+    dropFile("a.txt");
+    ASSERT_EVENTUALLY(status() == Status::pauseConditionalAccess && windows().commonErrorWindow.window());
+    windows().commonErrorWindow.close();
+    app().resume();
+    ASSERT_EVENTUALLY(!run(app().isPausing()));
+
+    // The tray's own buttons leave the window closed.
+    app().syncViewModel.ipErrorPublisher.send();
+    ASSERT_EVENTUALLY(hasLogged("IP restriction triggered from main UI"));
+    EXPECT_FALSE(windows().commonErrorWindow.window());
+
+    run(AccessRestrictionManager::shared().evaluateAccessRestriction());
+    ASSERT_EVENTUALLY(windows().commonErrorWindow.window() && run(app().isPausing()));
+    EXPECT_FALSE(isUploaded("a.txt"));
+}
+
 TEST_F(Connection, ARestrictedSignInIsFinishedWhenTheRestrictionLifts)
 {
+    const auto timesSignedIn = [this] {
+        return std::ranges::count_if(notifications.received(), [](const auto& each) {
+            return each.body.contains("You are signed in");
+        });
+    };
+    ASSERT_EVENTUALLY(timesSignedIn() == 1);
     choose(PopoverAction::logout);
+    Defaults::standard().remove(CommonConstants::Onboarding::key(sandbox.account().userId));
     sandbox.run({"restrict"});
     dropFile("a.txt");
     choose(PopoverAction::login);
@@ -192,6 +219,10 @@ TEST_F(Connection, ARestrictedSignInIsFinishedWhenTheRestrictionLifts)
     click(windows().commonErrorWindow.window(), localized("exp_conditional_access_re"));
     awaitSynced("a.txt");
     ASSERT_EVENTUALLY(sandbox.isPushConnected());
+    // Finishing it is no second sign-in.
+    EXPECT_FALSE(windows().onboardingWindow.window());
+    EXPECT_EQ(timesSignedIn(), 1);
+    EXPECT_TRUE(hasLogged("Current active sessions"));
 }
 
 TEST_F(Connection, AnExtensionThatStartedDuringARestrictionGetsTheLoginWhenItLifts)

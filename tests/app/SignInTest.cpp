@@ -1,4 +1,5 @@
 #include "Common/CommonConstants.h"
+#include "Common/Deployment.h"
 #include "Parlowe/NoticeManager.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/SecretStore.h"
@@ -41,6 +42,22 @@ TEST_F(SignIn, SetsEverythingUpAndSignOutTakesItDown)
     EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
 }
 
+TEST_F(SignIn, ResettingTheLoginDataRegistersTheDriveAfreshAndSignsOut)
+{
+    signIn();
+    const SyncDomain drive = app().loginInfo()->domain();
+    dropFile("a.txt");
+    awaitSynced("a.txt");
+    // A domain that was left behind by another account goes.
+    SyncDomains::add({.identifier = "left-behind"});
+
+    app().resetLoginData();
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified("You are signed out"));
+    EXPECT_THAT(SyncDomains::all(), testing::ElementsAre(LoginInfo::dummy(), drive));
+    EXPECT_TRUE(QFile::exists(sandbox.driveFolder() + "/a.txt"));
+    signIn();
+}
+
 TEST_F(SignIn, TheWindowSaysWhatWentWrongAndTakesAnotherTry)
 {
     const auto fields = signInWindow()->findChildren<QLineEdit*>();
@@ -55,6 +72,14 @@ TEST_F(SignIn, TheWindowSaysWhatWentWrongAndTakesAnotherTry)
     ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_unavailable")));
 
     sandbox.run({"start", "service"});
+    const Deployment deployment = Deployment::current();
+    Deployment untrusting = deployment;
+    untrusting.extraCa.clear();
+    Deployment::setCurrent(untrusting);
+    submitSignIn();
+    ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_untrusted")));
+
+    Deployment::setCurrent(deployment);
     signIn();
     EXPECT_FALSE(signInWindow());
 }

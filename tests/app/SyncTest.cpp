@@ -1,4 +1,5 @@
 #include "Common/Deployment.h"
+#include "Platform/http/HttpSession.h"
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
 
@@ -67,7 +68,7 @@ TEST_F(Sync, AResumeThatFailsLeavesItPaused)
     EXPECT_TRUE(run(app().isPausing()));
 }
 
-TEST_F(Sync, FailedItemsAreRetried)
+TEST_F(Sync, FailedItemsAreRetriedFromAWindowThatReopensAsItWasLeft)
 {
     sandbox.run({"fail-uploads", "on"});
     dropFile("a.txt");
@@ -75,7 +76,16 @@ TEST_F(Sync, FailedItemsAreRetried)
 
     sandbox.run({"fail-uploads", "off"});
     app().syncViewModel.openFailConflict.send();
-    click(windows().failConflictWindow.window(), localized("list_fail_crash_sync_retry"));
+    QWidget* window = windows().failConflictWindow.window();
+    click(window, localized("list_fail_crash_crashtab"));
+    window->close();
+    app().syncViewModel.openFailConflict.send();
+    ASSERT_EQ(windows().failConflictWindow.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(findButton(window, localized("list_fail_crash_sync_retry")));
+
+    click(window, localized("list_fail_crash_failtab"));
+    click(window, localized("list_fail_crash_sync_retry"));
     awaitSynced("a.txt");
 }
 
@@ -111,6 +121,16 @@ TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
     ASSERT_EVENTUALLY(wasOpened("file://" + Folders::home()));
     app().syncViewModel.openTrash.send();
     ASSERT_EVENTUALLY(wasOpened("/drive/web/trash") && wasOpened("&code="));
+
+    // The code reaches the browser through a file of the user's, and still signs it in. Outside browsers
+    // the name of the transfer host does not resolve, so the visitor asks the service itself.
+    EXPECT_FALSE(browser.handedOver().join(' ').contains("code="));
+    QUrl page(browser.opened().filter("&code=").first());
+    page.setAuthority(Deployment::current().domains["dalvenor"].auth);
+    const HttpSession visitor{.extraCa = Deployment::current().extraCa,
+                              .cookieStorage = std::make_shared<CookieStorage>()};
+    EXPECT_THAT(run(visitor.send({.url = page})).data.toStdString(),
+                testing::HasSubstr(sandbox.account().name.toStdString()));
     choose(PopoverAction::openHelp);
     ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
 }

@@ -29,6 +29,11 @@ TEST_F(Update, AForcedOneStopsTheSignInOutlivesSignOutAndComesBackAfterAFailure)
     EXPECT_TRUE(CommonNotice::isForceUpdate().get());
     EXPECT_FALSE(app().loginInfo());
     EXPECT_FALSE(findButton(windows().updateWindow.window(), localized("bt_choose_update_skip")));
+    // The tray's sign-in button still signs in, and meets the update again.
+    app().syncViewModel.login.send();
+    ASSERT_EVENTUALLY(signInWindow());
+    submitSignIn();
+    ASSERT_EVENTUALLY(windows().updateWindow.window() && !app().loginInfo());
 
     choose(PopoverAction::logout);
     ASSERT_EVENTUALLY(isSignedOut());

@@ -4,6 +4,9 @@
 #include "tests/support/BusPeers.h"
 #include "tests/support/Testing.h"
 
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+
 namespace vantorel::test {
 namespace {
 
@@ -60,5 +63,79 @@ TEST_F(NotificationCenterTest, OutlivesAnAbsentAHungAndARestartedDaemon)
     EXPECT_THAT(clicks, ElementsAre("after"));
 }
 
+/// A daemon in this process, which keeps count of what it is asked.
+class CountingDaemon : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    CountingDaemon(QString name, QStringList capabilities)
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+        , m_capabilities(std::move(capabilities))
+    {
+        m_bus.registerObject("/org/freedesktop/Notifications", this, QDBusConnection::ExportAllSlots);
+        EXPECT_TRUE(m_bus.registerService("org.freedesktop.Notifications"));
+    }
+    Q_DISABLE_COPY_MOVE(CountingDaemon)
+    ~CountingDaemon() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
+
+    QString address() const { return m_bus.baseService(); }
+
+    int asked = 0;
+    QStringList bodies;
+
+public Q_SLOTS:
+    QStringList GetCapabilities()
+    {
+        ++asked;
+        return m_capabilities;
+    }
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body, const QStringList&,
+                const QVariantMap&, int)
+    {
+        bodies << body;
+        return uint(bodies.size());
+    }
+
+private:
+    QDBusConnection m_bus;
+    QStringList m_capabilities;
+};
+
+TEST_F(NotificationCenterTest, AsksEachDaemonOnceWhatItOffers)
+{
+    QString owner;
+    QDBusServiceWatcher watcher("org.freedesktop.Notifications", QDBusConnection::sessionBus());
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged,
+                     [&](const QString&, const QString&, const QString& newOwner) { owner = newOwner; });
+    // The centre may hear of a new daemon a little after this test does, but surely before a notification
+    // that it posts later has arrived.
+    const auto postAfterTheNewDaemonIsKnown = [&](CountingDaemon& daemon) {
+        ASSERT_EVENTUALLY(owner == daemon.address());
+        post("first");
+        ASSERT_EVENTUALLY(daemon.bodies.size() == 1);
+        daemon.asked = 0;
+    };
+    {
+        CountingDaemon plain("plain", {});
+        postAfterTheNewDaemonIsKnown(plain);
+        for (const QString body : {"<1>", "<2>", "<3>"}) {
+            post(body);
+            ASSERT_EVENTUALLY(plain.bodies.endsWith(body));
+        }
+        EXPECT_LE(plain.asked, 1);
+    }
+    CountingDaemon marked("marked", {"body", "body-markup"});
+    postAfterTheNewDaemonIsKnown(marked);
+    for (const QString body : {"<4>", "<5>"}) {
+        const qsizetype before = marked.bodies.size();
+        post(body);
+        ASSERT_EVENTUALLY(marked.bodies.size() > before);
+        EXPECT_EQ(marked.bodies.last(), body.toHtmlEscaped());
+    }
+    EXPECT_LE(marked.asked, 1);
+}
+
 } // namespace
 } // namespace vantorel::test
+
+#include "NotificationCenterTest.moc"

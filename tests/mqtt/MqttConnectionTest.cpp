@@ -10,7 +10,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <openssl/crypto.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace vantorel {
 namespace {
@@ -30,11 +34,13 @@ struct Recorder : MqttConnection::Delegate {
         topics += acknowledged;
     }
     void didDisconnect(const QString& reason) override { disconnects.append(reason); }
+    void didRefuseCertificate() override { ++refusedCertificates; }
 
     std::vector<int> acks;
     QStringList messages;
     QStringList topics;
     QStringList disconnects;
+    int refusedCertificates = 0;
 };
 
 struct MqttConnectionTest : testing::Test {
@@ -106,6 +112,21 @@ TEST_F(MqttConnectionTest, DeliversWhatIsSubscribedAndFitsThenTakesItsLeave)
     ASSERT_EVENTUALLY(broker.log().contains("Client desk disconnected."));
     test::settle();
     EXPECT_THAT(heard.disconnects, IsEmpty());
+}
+
+TEST_F(MqttConnectionTest, TheBrokerKeepsAMessageTooLongForUsToItself)
+{
+    options.payloadLimit = 1024;
+    MqttConnection connection(options, heard);
+    ASSERT_EVENTUALLY(connection.isConnected());
+    connection.subscribe({"a"});
+    ASSERT_EVENTUALLY(heard.topics == QStringList{"a"});
+
+    broker.client().publish("a", QByteArray(4 << 20, 'x'));
+    broker.client().publish("a", "small");
+    ASSERT_EVENTUALLY(!heard.messages.isEmpty());
+    EXPECT_THAT(heard.messages, ElementsAre("a=small"));
+    EXPECT_TRUE(broker.log().contains("Dropping too large outgoing PUBLISH for desk"));
 }
 
 TEST_F(MqttConnectionTest, SleepsWhileIdleAndReportsALostBroker)
@@ -181,6 +202,7 @@ TEST_F(MqttConnectionTest, NeverShowsThePasswordToAnUnprovenBroker)
         const MqttConnection connection(options, recorder);
         ASSERT_EVENTUALLY(!recorder.disconnects.isEmpty() || !recorder.acks.empty());
         EXPECT_THAT(recorder.acks, IsEmpty());
+        EXPECT_EQ(recorder.refusedCertificates, 1);
     }
     EXPECT_FALSE((broker.log() + impostor.log()).contains("ann"));
 }
@@ -195,6 +217,7 @@ TEST_F(MqttConnectionTest, ReportsARefusedPasswordAndABrokerThatIsDown)
     broker.kill();
     const MqttConnection unanswered(options, heard);
     ASSERT_EVENTUALLY(heard.disconnects.size() == 2);
+    EXPECT_EQ(heard.refusedCertificates, 0);
 
     options.extraCa = folder.filePath("missing.pem");
     EXPECT_THROW(MqttConnection(options, heard), Error);
@@ -237,6 +260,61 @@ TEST_F(MqttConnectionTest, ASilentBrokerIsLeftAtOnceOrGivenUpAfterTheKeepAlive)
     ASSERT_EVENTUALLY(second->bytesAvailable() > 0);
     expectWorkersAsleep();
     ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+}
+
+/// The broker's end of the one connection that the quitting process holds.
+int s_lateBroker = -1;
+
+bool waitToRead(int socket, std::chrono::milliseconds limit)
+{
+    pollfd ready{.fd = socket, .events = POLLIN};
+    return poll(&ready, 1, int(limit.count())) == 1;
+}
+
+/// The last exit handler to run: the broker answers the handshake only now, when all that the process tears
+/// down at exit is gone, and waits for the push thread to take the answer in and turn it down.
+void answerTheHandshakeLate()
+{
+    // The thread has yet to finish its handshake, and needs the TLS library for that.
+    if (OPENSSL_init_crypto(0, nullptr) != 1)
+        _exit(2);
+    char buffer[4096];
+    while (waitToRead(s_lateBroker, 0ms) && read(s_lateBroker, buffer, sizeof buffer) > 0) {
+    }
+    const QByteArray notTls = "HTTP/1.1 400 Bad Request\r\n\r\n";
+    if (write(s_lateBroker, notTls.constData(), notTls.size()) != notTls.size())
+        _exit(3);
+    // The refused handshake ends in an alert from the thread, or in the connection's end.
+    if (!waitToRead(s_lateBroker, 20s))
+        _exit(4);
+}
+
+/// Ends the process while its push thread waits inside the TLS handshake for a broker that has said nothing.
+[[noreturn]] void quitDuringTheHandshake()
+{
+    std::atexit(answerTheHandshakeLate);
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0
+        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        _exit(5);
+
+    static Recorder heard;
+    // Whoever owns the connection at quit, its thread may outlive it, so here it is never destroyed at all.
+    static const auto* const connection = new MqttConnection(
+        {.host = "127.0.0.1", .port = ntohs(address.sin_port), .clientId = "desk", .username = "ann"}, heard);
+    std::ignore = connection;
+    s_lateBroker = accept(listener, nullptr, nullptr);
+    if (s_lateBroker < 0 || !waitToRead(s_lateBroker, 20s))
+        _exit(6);
+    std::exit(0);
+}
+
+TEST(MqttConnectionQuitTest, AThreadInTheHandshakeOutlivesTheProcessSafely)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(quitDuringTheHandshake(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -218,6 +218,10 @@ TEST_F(Failures, OfFileOperationsAreLoggedOrPrinted)
                              "Failed to restore item: NOT_FOUND - filename: [DEFAULT]"})
         EXPECT_TRUE(logText().contains(line)) << line;
     EXPECT_FALSE(logText().contains("unreadable"));
+    // Each line names where it was written, down to the operation.
+    const QRegularExpression origin(R"(fileId: f1 \(Networker/operations/Files\.cpp:[0-9]+ )"
+                                    R"(NetworkService::deleteFile\(QString\)\)\n)");
+    EXPECT_TRUE(origin.match(logText()).hasMatch()) << logText().toStdString();
 
     testing::internal::CaptureStdout();
     outcomeOf(api.upload(server.url("/up"), "x"));

@@ -104,6 +104,15 @@ TEST(Models, ADecodingErrorNamesItsKindAndThePathOfKeys)
         {inDomainType(R"({"other": {}})"), typeMismatch, ""},
         {inDomainType(R"({"gorsay": {}, "mirtale": {}})"), typeMismatch, ""},
         {inDomainType(R"({"gorsay": 1, "other": 1})"), typeMismatch, "gorsay"},
+        // A value that the service has added since is not taken for another.
+        {pageWith(R"("FILE")", R"("HOLOGRAM")"), dataCorrupted, "files[1].fileType"},
+        {errorIn<CollaboDrive>(with(samples::collaboDrive, "type", "CIRCLE")), dataCorrupted, "type"},
+        {errorIn<ShareDrive>(with(samples::shareDrive, "myPermissionType", "PEEK")), dataCorrupted,
+         "myPermissionType"},
+        {errorIn<SharedFolder>(with(samples::sharedFolder, "permissionType", "read")), dataCorrupted,
+         "permissionType"},
+        {errorIn<DomainSetting>(with(samples::domainSetting, "migrationToolPermission", "NOBODY")),
+         dataCorrupted, "migrationToolPermission"},
     };
     for (const auto& [error, kind, path] : cases) {
         ASSERT_TRUE(error) << path.toStdString();
@@ -149,7 +158,7 @@ TEST(Items, AFileGivesItsItemEverythingThatTheEngineKeeps)
                         .fileIdInfo = {"p1", "f1"},
                         .name = "caf\u00e9.txt",
                         .size = 9007199254740993,
-                        .fileType = decode<Extensible<FileType>>("HOLOGRAM"),
+                        .fileType = FileType::file,
                         .childFolderCount = 3,
                         .hasExif = true,
                         .hasPermission = true,

@@ -21,7 +21,7 @@ inline const QByteArray member =
 inline const QByteArray userInfo = fill(member, {{": 1,", R"(: "1",)"}, {": 2,", R"(: "2",)"}});
 
 inline const QByteArray file = fill(R"({"fileId": "f1", "fileName": "cafe\u0301.txt", "domainId": 2,
-    "parentFileId": "p1", "parentFileName": "Docs", "fileSize": 9007199254740993, "fileType": "HOLOGRAM",
+    "parentFileId": "p1", "parentFileName": "Docs", "fileSize": 9007199254740993, "fileType": "FILE",
     "childFolderCount": 3, "hasExif": true, "hasThumbnail": false, "hasPermission": true,
     "permissionFileId": "pf", "permissionType": "OWNER", "resourceLocation": 24101, "statuses": ["A", "B"],
     "createdTime": "2026-03-09T14:05:00+09:00", "modifiedTime": "2026-03-10T14:05:00+09:00",
@@ -44,7 +44,7 @@ inline const QByteArray domainSetting =
     "maxLinkValidityPeriod": 1, "restrictedExtensions": ["exe"], "revisionKeepPeriod": 2, "trashEmptyCycle": 3,
     "useDrive": true, "useMessage": true, "useDocEditor": true, "useOcr": true, "useVideoEncoding": true,
     "useCadViewer": true, "useCommonStorageInUser": true, "shareDriveCreatePermission": "ALL",
-    "migrationToolPermission": "NOBODY", "useFileComment": true, "useFileRequest": true,
+    "migrationToolPermission": "ADMIN", "useFileComment": true, "useFileRequest": true,
     "useCustomLinkPage": true})",
          {{"LINK", linkSetting}});
 
@@ -64,7 +64,7 @@ inline const QByteArray shareDrive = R"({"shareDriveId": "sd", "tenantId": 1, "d
 inline const QByteArray sharedFolder =
     fill(R"({"sharedFolderId": "sf", "sharedFolderName": "e\u0301", "domainId": 2,
     "ownerId": "o", "ownerName": "n", "rootFileId": "root", "createdTime": "1970-01-01T00:00:01Z",
-    "modifiedTime": "1970-01-01T09:00:02+09:00", "resourceLocation": 7, "storage": "s", "permissionType": "PEEK",
+    "modifiedTime": "1970-01-01T09:00:02+09:00", "resourceLocation": 7, "storage": "s", "permissionType": "NONE",
     "useRevision": true, "domainSetting": SETTING})",
          {{"SETTING", domainSetting}});
 

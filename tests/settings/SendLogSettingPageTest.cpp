@@ -48,6 +48,9 @@ TEST_F(SendLogSettingPageTest, RecordingOutlastsNeitherADayNorTheWindow)
 {
     auto& clock = Scheduler::shared();
     clock.freeze();
+    int elapsedDays = 0;
+    const Subscription dayElapsed =
+        SendLogSettingPage::errorLogRecord24hElapsed().subscribe([&] { ++elapsedDays; });
     open();
     clock.advance(23h);
     click("IDS_BTN_TEXT_CANCEL");
@@ -62,8 +65,14 @@ TEST_F(SendLogSettingPageTest, RecordingOutlastsNeitherADayNorTheWindow)
     clock.advance(12h - 1ms);
     EXPECT_TRUE(isRecording());
     clock.advance(1ms);
+    EXPECT_EQ(elapsedDays, 1);
     EXPECT_FALSE(isRecording());
     EXPECT_FALSE(button(kRecordSwitch)->isChecked());
+
+    // Whoever says that the day is over ends the recording.
+    open();
+    SendLogSettingPage::errorLogRecord24hElapsed().send();
+    EXPECT_FALSE(isRecording());
 
     open();
     window.reset();

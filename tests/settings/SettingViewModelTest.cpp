@@ -72,19 +72,31 @@ TEST_F(SettingViewModelTest, AFailedUploadSaysSoAndLeavesTheLogs)
     EXPECT_TRUE(logText().contains("A line for support"));
 }
 
-TEST_F(SettingViewModelTest, ResetDropsWhatIsInFlightAndTheUsersFigures)
+TEST_F(SettingViewModelTest, ResetDropsWhatIsInFlightButTheLogsAndTheUsersFigures)
 {
+    listSessions(2);
+    int sessionAnswers = 0;
+    const Subscription answers = viewModel.output.subscribe([&](const auto&) { ++sessionAnswers; });
     server.hold();
     viewModel.input.send(SettingInput::UpdateQuota{Quota{kGB, 4 * kGB, 3 * kGB}});
-    viewModel.input.send(SettingInput::PrepareSendLog{});
-    ASSERT_EVENTUALLY(server.requests().size() == 1);
+    viewModel.input.send(SettingInput::PrepareSendLog{.includeErrors = true});
+    viewModel.input.send(SettingInput::GetAllSessions{});
+    ASSERT_EVENTUALLY(server.requests().size() == 2);
     ASSERT_TRUE(hasArchive());
 
     viewModel.reset();
-    EXPECT_EQ(viewModel.sendLogState->kind, SendState::idle);
-    EXPECT_FALSE(hasArchive());
+    EXPECT_EQ(viewModel.sendLogState->kind, SendState::inProgress);
     EXPECT_FALSE(viewModel.user.get());
     EXPECT_EQ(viewModel.myDriveQuota->text(), "? free of ? (?% used)");
+
+    server.release();
+    ASSERT_EVENTUALLY(!viewModel.isSendingLog());
+    EXPECT_EQ(viewModel.sendLogState.get(), (SettingViewModel::SendLogState{SendState::succeeded, true}));
+    EXPECT_FALSE(hasArchive());
+    EXPECT_EQ(sessionAnswers, 0);
+
+    viewModel.reset();
+    EXPECT_EQ(viewModel.sendLogState->kind, SendState::idle);
 }
 
 TEST_F(SettingViewModelTest, CapacitiesAreTrueOrQuestionMarks)

@@ -25,14 +25,16 @@ TEST(SettingsData, WritesEveryKeyAndNoSecret)
     settings.loginInfo.cookies = {"SESSION=cookie-secret"};
     settings.connectionSettings.password = "proxy-secret";
 
-    EXPECT_EQ(parseJson(settings.rawValue().toUtf8()), parseJson(R"({"loginInfo":)" + toJson(kMina) + R"(,
-        "notificationSettings": {"notifyUpdate": true, "notifyLock": true, "notifyInvite": true,
-                                 "notifyDelete": true},
-        "connectionSettings": {"proxyEnable": false, "type": "HTTP/HTTPS", "server": "", "port": "",
-                               "username": "", "password": ""},
-        "basicSettings": {"language": "japanese", "hideIcon": false, "autoLogin": false, "autoRun": true,
-                          "disableDuplicateLogin": false, "storageSenseTime": 0,
-                          "errorLogRecordSetting": true}})"));
+    // Compared as text, because the members keep the order of the fields.
+    EXPECT_EQ(
+        settings.rawValue(),
+        QString(R"({"loginInfo":)" + toJson(kMina)
+                + R"(,"notificationSettings":{"notifyUpdate":true,"notifyLock":true,"notifyInvite":true,)"
+                  R"("notifyDelete":true},"connectionSettings":{"proxyEnable":false,"type":"HTTP/HTTPS",)"
+                  R"("server":"","port":"","username":"","password":""},"basicSettings":)"
+                  R"({"language":"japanese","hideIcon":false,"autoLogin":false,"autoRun":true,)"
+                  R"("disableDuplicateLogin":false,"storageSenseTime":0,"errorLogRecordSetting":true}})"));
+    EXPECT_EQ(SettingsData::fromRawValue(settings.rawValue()), SettingsData{kMina});
 }
 
 TEST(SettingsData, DamageCostsOnlyTheDamagedMember)
@@ -128,6 +130,20 @@ TEST_F(AppSettingsManagerTest, AFailedSaveIsReportedAndLosesNothing)
     }
     manager.updateLoginInfo(kMina);
     EXPECT_EQ(manager.settingsStorage().get().basicSettings.storageSenseTime, 14);
+}
+
+TEST_F(AppSettingsManagerTest, AFailedLogoutWriteLeavesNoUserInUse)
+{
+    manager.updateLoginInfo(kMina);
+    {
+        const UnwritableFile full(Folders::config() + "/shared.json");
+        manager.updateLoginInfo(std::nullopt);
+        EXPECT_TRUE(Defaults::shared().contains("APP_SETTINGS"));
+        EXPECT_FALSE(manager.loadSettings());
+        EXPECT_EQ(manager.settingsStorage().get(), SettingsData{LoginInfo::placeholder({})});
+    }
+    // The next start cannot know of the logout, and takes the user who was remembered.
+    EXPECT_EQ(AppSettingsManager().loadSettings().value().basicSettings.storageSenseTime, 14);
 }
 
 TEST_F(AppSettingsManagerTest, TheProxyPasswordGoesToTheKeyringAndStaysThere)

@@ -52,10 +52,9 @@ TEST_F(NotificationHandlerTest, AnInvitationAndAnUnlockNameTheItemAndLinkToIt)
                                               DriveWebLink::webLink(Link::item, "stage.", "item1", 0))));
 }
 
-TEST_F(NotificationHandlerTest, AChangeOfPermissionSaysWhatItIsAboutAndOpensNothing)
+TEST_F(NotificationHandlerTest, AChangeOfPermissionIsABareNoticeThatOpensNothing)
 {
-    EXPECT_THAT(postedFor(message(DetailAction::changePermission)),
-                ElementsAre(LocalNotification{"The permissions for “Quarterly plans” were changed."}));
+    EXPECT_THAT(postedFor(message(DetailAction::changePermission)), ElementsAre(LocalNotification{}));
 }
 
 TEST_F(NotificationHandlerTest, TheSwitchesDecideWhatIsPosted)

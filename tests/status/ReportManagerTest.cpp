@@ -1,5 +1,6 @@
 #include "status/ReportManager.h"
 
+#include "Logger/Logger.h"
 #include "Platform/system/Overloaded.h"
 #include "tests/status/Reports.h"
 #include "tests/support/Testing.h"
@@ -305,6 +306,22 @@ TEST_F(ReportManagerTest, ALongBurstIsPublishedOnceAndHardlyLogged)
     add(report(5000, SyncStatus::error));
     published();
     EXPECT_FALSE(last.failedReports.isSharedWith(failed));
+}
+
+TEST_F(ReportManagerTest, APauseIsLoggedAtEachReckoningAndAChangeOnceWhileRecorded)
+{
+    signIn();
+    Logger::setErrorLogRecordingEnabled(true);
+    const auto logged = [](const QString& line) { return int(test::logText().count(line)); };
+    const QString pausing = "ReportManager setting appStatus=.pause (isSyncPaused=true)";
+    add(report(1, SyncStatus::synchronizing));
+    manager.input.send(Manager::PauseStatus{true});
+    add(report(2, SyncStatus::synchronizing));
+    published();
+    EXPECT_EQ(logged(pausing), 2);
+    EXPECT_EQ(logged("appStatus changed: syncing(total: 1, completed: 0, failed: 0, conflicted: 0) -> pause"),
+              1);
+    Logger::setErrorLogRecordingEnabled(false);
 }
 
 TEST_F(ReportManagerTest, WithoutAUserReportsAreDroppedAndTheNetworkDecides)

@@ -82,16 +82,6 @@ TEST_F(SyncViewModelTest, OnlyTheFirstCountOfARunWaits)
     EXPECT_EQ(model.syncingTotal(), 0);
 }
 
-TEST_F(SyncViewModelTest, ARunWhoseReportsNeverLetUpStillGetsItsCount)
-{
-    for (int done = 0; done < 5; ++done) {
-        model.updateStatus({Kind::syncing, 100, done});
-        EXPECT_EQ(countAfter(500ms), std::nullopt);
-    }
-    model.updateStatus({Kind::syncing, 100, 5});
-    EXPECT_EQ(countAfter(500ms), "95 remaining");
-}
-
 TEST_F(SyncViewModelTest, SeparatorsAvoidTheHoveredRowAndTheEnd)
 {
     model.updateReports({report(1, SyncStatus::ready), report(2, SyncStatus::ready),

@@ -6,6 +6,7 @@
 #include "toolkit/CommonPopupView.h"
 #include "toolkit/DriveAlert.h"
 #include "toolkit/DriveInfoAlertWindow.h"
+#include "toolkit/Images.h"
 #include "toolkit/VantorelAlert.h"
 
 #include <QScreen>
@@ -86,6 +87,39 @@ TEST_F(Alerts, AQuestionAnswersItsIndexAndGoesWithItsTask)
         EXPECT_TRUE(alert().isVisible());
     }
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(Alerts, AlertsComeOneAtATimeEachAfterTheActionOfTheOneBefore)
+{
+    const auto isUp = [](const QString& title) {
+        return waitFor([&] {
+            return QApplication::activeModalWidget()
+                   && QApplication::activeModalWidget()->accessibleName() == title;
+        });
+    };
+    VantorelAlert::show("One", "Message", VantorelAlert::Style::critical,
+                        {{"a", [this] {
+                              heard << "a";
+                              if (QApplication::activeModalWidget())
+                                  heard << "with another";
+                          }}});
+    VantorelAlert::show("Two", "Message", VantorelAlert::Style::informational, {{"b", note("b")}});
+    ASSERT_TRUE(isUp("One"));
+    EXPECT_EQ(alert().findChild<ImageView*>()->image(), "AppIcon_kx");
+    EXPECT_FALSE(std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* each) {
+        return each->isVisible() && each->accessibleName() == "Two";
+    }));
+    {
+        TaskScope scope;
+        scope.launch([]() -> Task<> { co_await VantorelAlert::ask("Three", "Dropped"); }());
+        clickOver(findButton(&alert(), "a"));
+        TearDown();
+        ASSERT_TRUE(isUp("Two"));
+    }
+    clickOver(findButton(&alert(), "b"));
+    TearDown();
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(takeHeard(), "a b");
 }
 
 TEST_F(Alerts, AnOpenAlertDoesNotHoldUpQuitting)
@@ -240,6 +274,17 @@ TEST_F(Alerts, TheErrorPageKeepsItsSizeAndThrottlesOnlyItsMainButton)
         clickOver(findButton(&page, title));
     EXPECT_EQ(takeHeard(), "retry back back");
     EXPECT_EQ(page.size(), QSize(400, 640));
+
+    // Neither button changes under the pointer.
+    for (const char* title : {"Retry", "Back"}) {
+        QAbstractButton* button = findButton(&page, title);
+        QTest::mouseMove(page.windowHandle(), button->mapTo(&page, button->rect().center()));
+        ASSERT_EVENTUALLY(button->underMouse());
+        const QImage hovered = button->grab().toImage();
+        QTest::mouseMove(page.windowHandle(), {5, 5});
+        ASSERT_EVENTUALLY(!button->underMouse());
+        EXPECT_EQ(button->grab().toImage(), hovered) << title;
+    }
 }
 
 } // namespace

@@ -57,6 +57,16 @@ TEST(Text, OneLineHasNoBreaksAndCannotBeTurnedAround)
     EXPECT_THAT(linesOf("a\nb", {.maxLines = 0}), ElementsAre("a", "b"));
 }
 
+TEST(Text, WrapsBetweenWordsUnlessItMayBreakAnywhere)
+{
+    const int width = TextBlock({"go further", {}}, {}).size().width();
+    EXPECT_THAT(linesOf("go further ahead", {.maxLines = 0}, width), ElementsAre("go further ", "ahead"));
+    const QStringList anywhere = linesOf("go furtherahead", {.maxLines = 0, .breaksAnywhere = true}, width);
+    ASSERT_EQ(anywhere.size(), 2);
+    EXPECT_TRUE(anywhere[0].startsWith("go further"));
+    EXPECT_EQ(anywhere.join(""), "go furtherahead");
+}
+
 TEST(Text, IsShortenedOnlyWhenItMustBeAndNeverInsideACharacter)
 {
     const QString name = "Quarterly report for the board, final.xlsx";

@@ -151,13 +151,18 @@ TEST_F(TrayBanner, ADoubleClickOpensALinkOnceWithTheCurrentLogin)
     Scheduler::shared().advance(300ms);
     page.onNewWindow({});
     ASSERT_EVENTUALLY(desktop.opened().size() == 2);
+    Scheduler::shared().advance(300ms);
+    page.onNewWindow(QUrl("javascript:alert(1)"));
+    EXPECT_TRUE(logText().contains("No navigation URL found for banner"));
 
     EXPECT_EQ(QUrl(desktop.opened().first()).host(), "new-auth.test");
     EXPECT_EQ(openedTarget(0), "https://link.test/");
     EXPECT_EQ(openedTarget(1), "https://a.test/?language=en_US");
-    EXPECT_EQ(app.events, std::vector(2, BrannicEventType::trayBannerTextClick));
+    EXPECT_EQ(desktop.opened().size(), 2);
+    EXPECT_EQ(app.events, std::vector(3, BrannicEventType::trayBannerTextClick));
 
     banner.reset();
+    EXPECT_FALSE(banner.hasSlimBanner.get());
     banner.handleBannerNavigation(QUrl("https://link.test/"));
     EXPECT_TRUE(logText().contains("No login info available for banner navigation"));
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Deployment.h"
 #include "Common/Localization.h"
+#include "Networker/CookieText.h"
 #include "Platform/http/CookieStorage.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
@@ -113,6 +114,21 @@ TEST_F(WebPage, IsSignedInFromItsFirstRequestAndLeavesNothingAfterLogout)
         EXPECT_FALSE(readFile(file.next()).contains("s3cret")) << qPrintable(file.filePath());
 }
 
+TEST_F(WebPage, APageScriptReadsNoCookieThatTheServiceKeptFromIt)
+{
+    Deployment deployment = Deployment::current();
+    deployment.domains["dalvenor"].cookieDomain = QUrl(server.url("/")).host();
+    Deployment::setCurrent(deployment);
+    toCookieStorage("session=s3cret; Path=/; Secure; HttpOnly; SameSite=Strict\n"
+                    "strict=1; Path=/; SameSite=Strict\nlocation=kr; Path=/; Secure");
+    serve("/", "<script>say(document.cookie)</script>");
+    open(server.url("/"));
+    ASSERT_EVENTUALLY(messages.size() == 1);
+    EXPECT_THAT(messages.first().split("; "), UnorderedElementsAre("strict=1", "location=kr"));
+    EXPECT_THAT(QString(cookiesSentTo("/")).split("; "),
+                UnorderedElementsAre("session=s3cret", "strict=1", "location=kr"));
+}
+
 TEST_F(WebPage, ACookieThatTheEngineRefusesDoesNotKeepThePageAway)
 {
     CookieStorage::shared()->accept("__Host-insecure=1; Path=/x", QUrl(server.url("/")));
@@ -149,10 +165,10 @@ TEST_F(WebPage, TellsWhenItsContentGrowsBeyond48)
     EXPECT_FALSE(reports.first());
 }
 
-TEST_F(WebPage, NewWindowsAreHandedOnAndOtherSchemesGoNowhere)
+TEST_F(WebPage, OnlyAScriptsNewWindowIsHandedOnWhateverItNames)
 {
-    serve("/", R"(<a id=link href=/link target=_blank></a><script>
-        open('mailto:a@b.example'); open('/script'); link.click(); open();
+    serve("/", R"(<a id=link href=/link target=_blank></a><a id=named href=/named target=news></a><script>
+        open('mailto:a@b.example'); open('/script'); link.click(); named.click(); open();
         onload = () => { location = URL.createObjectURL(new Blob(['<script>say("escaped")<\/script>'], {type: 'text/html'}));
                          setTimeout(() => say('stayed'), 500); }</script>)");
     QStringList windows;
@@ -160,9 +176,16 @@ TEST_F(WebPage, NewWindowsAreHandedOnAndOtherSchemesGoNowhere)
                            .blockNewWindowNavigations = true});
     ASSERT_EVENTUALLY(!messages.isEmpty() && windows.size() >= 3);
     EXPECT_THAT(messages, ElementsAre("stayed"));
-    EXPECT_THAT(windows, UnorderedElementsAre(server.url("/script"), server.url("/link"), ""));
+    // Only the page's scripts get a window, and whatever they name is handed on for the host to judge.
+    EXPECT_THAT(windows, UnorderedElementsAre(server.url("/script"), "mailto:a@b.example", ""));
     EXPECT_THAT(server.requests("/link"), IsEmpty());
     EXPECT_EQ(view->errorText(), "");
+
+    // An ordinary link still goes where it points, in place.
+    serve("/here", "<script>say('followed')</script>");
+    serve("/", "<a id=here href=/here></a><script>onload = () => here.click()</script>");
+    open(server.url("/"), {.blockNewWindowNavigations = true});
+    ASSERT_EVENTUALLY(messages.contains("followed"));
 
     serve("/script", "<script>say('in place')</script>");
     serve("/", "<script>open('/script')</script>");
@@ -204,9 +227,17 @@ TEST_F(WebPage, AFailedLoadShowsWhyAndCanBeClosed)
         return view->errorText();
     };
     EXPECT_EQ(failureOf(closedPort), localized("web_error_unreachable"));
-    EXPECT_EQ(failureOf(server.url("/missing")), localized("web_error_other"));
     view->findChild<QAbstractButton*>()->click();
     ASSERT_EVENTUALLY(!view);
+
+    // A server that answers with an error status has its say on its own page.
+    server.answer("GET", "/missing",
+                  {.status = 404,
+                   .body = "<script>say('not here')</script>",
+                   .headers = {{"Content-Type", "text/html"}}});
+    open(server.url("/missing"));
+    ASSERT_EVENTUALLY(messages.contains("not here") && !view->isLoading());
+    EXPECT_EQ(view->errorText(), "");
 }
 
 TEST_F(WebPage, ACertificateNeedsTheDeploymentsAuthorityAndTheRightName)

@@ -86,10 +86,7 @@ Page::Page(QWebEngineProfile* profile, WebViewSetup setup)
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](const QWebEngineNewWindowRequest& request) {
                 const QUrl url = request.requestedUrl();
-                if (isWebAddress(url))
-                    m_setup.handlers.onNewWindow(url);
-                else if (url.isEmpty() || url.scheme() == "about")
-                    m_setup.handlers.onNewWindow({});
+                m_setup.handlers.onNewWindow(url.scheme() == "about" ? QUrl() : url);
             });
 }
 
@@ -128,9 +125,12 @@ void Page::addScript(const UserScript& script)
 void Page::report(const QWebEngineLoadingInfo& load) const
 {
     constexpr int aborted = -3;
+    // An answer with an error status is a page like any other: the server says there what went wrong.
+    const bool isAnswered = load.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
     if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_setup.handlers.onLoadStarted();
-    else if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus && load.errorCode() != aborted)
+    else if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus && load.errorCode() != aborted
+             && !isAnswered)
         m_setup.handlers.onLoadFailed(failureOf(load),
                                       QString("%1 (%2)").arg(load.errorString()).arg(load.errorCode()));
     else

@@ -14,10 +14,10 @@ namespace vantorel {
 MainSyncListView::MainSyncListView(SyncViewModel& viewModel)
     : m_viewModel(viewModel)
     , m_list(new ItemListView(new SyncedItemView(viewModel)))
-    , m_guide(paragraph({}, {.color = Colors::primaryGray580}, Qt::AlignCenter))
-    , m_emptyState(group(
-          column({.spacing = 12, .margins = sides(32)},
-                 {stretch(), aligned(new ImageView("list_empty"), Qt::AlignHCenter), m_guide, stretch()})))
+    , m_picture(new ImageView("list_empty"))
+    , m_guide(paragraph({}, {}, Qt::AlignCenter))
+    , m_emptyState(group(column({.spacing = 12, .margins = sides(32)},
+                                {stretch(), aligned(m_picture, Qt::AlignHCenter), m_guide, stretch()})))
 {
     m_list->setAccessibleName(localized("tray_recent_items"));
     setLayout(column({}, {m_list, m_emptyState}));
@@ -40,7 +40,13 @@ void MainSyncListView::refresh()
         m_list->scrollToTop();
     m_list->setVisible(hasList);
 
-    m_guide->setText(isLoggedIn ? status : localized("SYSTRAY_WINDOW_GUIDE_LOGOUT"));
+    // Signed out, the guide is plain text on its own.
+    if (isLoggedIn)
+        m_guide->setAttributedText(
+            AttributedString::styled(status, Fonts::defaultFont(), Colors::primaryGray580));
+    else
+        m_guide->setText(localized("SYSTRAY_WINDOW_GUIDE_LOGOUT"));
+    m_picture->setVisible(isLoggedIn);
     m_emptyState->setVisible(!hasList);
 }
 

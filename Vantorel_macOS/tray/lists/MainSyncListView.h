@@ -4,6 +4,7 @@
 
 namespace vantorel {
 
+class ImageView;
 class ItemListView;
 class Label;
 class SyncViewModel;
@@ -18,6 +19,7 @@ private:
 
     SyncViewModel& m_viewModel;
     ItemListView* m_list;
+    ImageView* m_picture;
     Label* m_guide;
     QWidget* m_emptyState;
     QString m_shownStatus;
