@@ -9,6 +9,8 @@ namespace {
 constexpr int kGap = 4;
 /// How far from its edge a panel's icon may be: panels are hardly ever thicker.
 constexpr int kPanelReach = 64;
+/// The room left for a panel that reserves none, and so does not say how thick it is.
+constexpr int kUsualPanelThickness = 32;
 
 int clamped(int value, int lowest, int highest)
 {
@@ -16,13 +18,16 @@ int clamped(int value, int lowest, int highest)
 }
 
 /// A point in the reserved band where a tray is usually kept: the right end of a horizontal panel, the
-/// bottom end of a vertical one. Where nothing is reserved, the top right, as on most panels that keep
-/// their size to themselves.
+/// bottom end of a vertical one. Where nothing is reserved, an icon at the top right, as on most panels that
+/// keep their size to themselves.
 QRect trayCorner(const ScreenArea& screen)
 {
     const QRect& whole = screen.geometry;
     const QRect& free = screen.available;
-    switch (panelEdge(screen).value_or(Edge::top)) {
+    const std::optional<Edge> edge = panelEdge(screen);
+    if (!edge)
+        return {whole.topRight(), QSize(1, kUsualPanelThickness - kGap)};
+    switch (*edge) {
     case Edge::top: return {QPoint(whole.right(), (whole.top() + free.top()) / 2), QSize(1, 1)};
     case Edge::bottom: return {QPoint(whole.right(), (free.bottom() + whole.bottom() + 1) / 2), QSize(1, 1)};
     case Edge::left: return {QPoint((whole.left() + free.left()) / 2, whole.bottom()), QSize(1, 1)};
@@ -66,7 +71,8 @@ bool isOnPanel(QPoint position, const ScreenArea& screen)
 QRect popoverRect(const QRect& anchor, QSize size, const ScreenArea& screen)
 {
     const QRect& free = screen.available;
-    const QPoint centre = (anchor.isNull() ? trayCorner(screen) : anchor).center();
+    const QRect near = anchor.isNull() ? trayCorner(screen) : anchor;
+    const QPoint centre = near.center();
     std::optional<Edge> side;
     if (centre.y() < free.top())
         side = Edge::top;
@@ -87,7 +93,6 @@ QRect popoverRect(const QRect& anchor, QSize size, const ScreenArea& screen)
     else if (side == Edge::right)
         position.setX(free.right() + 1 - size.width());
     else {
-        const QRect near = anchor.isNull() ? QRect(centre, QSize(1, 1)) : anchor;
         const int below = near.bottom() + 1 + kGap;
         const int above = near.top() - kGap - size.height();
         const bool fitsBelow = below + size.height() <= free.bottom() + 1 - kGap;

@@ -1,6 +1,7 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/Accessibility.h"
+#include "Platform/desktop/Compositor.h"
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/Placement.h"
 #include "Platform/desktop/X11.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kRadius = 10;
 constexpr QColor kBorder(0xc8, 0xcb, 0xd0);
+
+/// Further than a window manager moves a window to keep it within the screen.
+constexpr int kMovedAway = 32;
 
 /// The press of a click closes the popover, and the panel reports that click only at its release.
 constexpr Duration kLongestClick = 600ms;
@@ -144,6 +148,12 @@ bool Popover::event(QEvent* event)
         if (isVisible())
             place();
         break;
+    case QEvent::Move:
+        // An X window manager keeps to where a window asks to go; a Wayland compositor may not.
+        if (isVisible() && !parentWidget() && X11::isUnderWayland()
+            && (pos() - m_placed).manhattanLength() > kMovedAway && !std::exchange(m_hasAskedToMove, true))
+            Compositor::move(*this, m_placed);
+        break;
     case QEvent::WindowDeactivate:
         if (!X11::isInUse() && !parentWidget() && !QApplication::activePopupWidget())
             dismiss();
@@ -184,13 +194,15 @@ void Popover::place()
     const QScreen* screen = m_anchor.isNull() ? nullptr : QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(Placement::popoverRect(m_anchor, size(), {screen->geometry(), screen->availableGeometry()})
-             .topLeft());
+    m_placed =
+        Placement::popoverRect(m_anchor, size(), {screen->geometry(), screen->availableGeometry()}).topLeft();
+    move(m_placed);
     m_rim->fit();
 }
 
 void Popover::didOpen()
 {
+    m_hasAskedToMove = false;
     // The window itself has the focus until Tab or an arrow key moves it: Enter must not repeat the command
     // that was chosen last time.
     setFocus();

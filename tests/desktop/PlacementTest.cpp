@@ -86,7 +86,7 @@ TEST(Placement, WithoutAnAnchorThePopoverGoesToTheTraysCorner)
         QPoint position;
     } cases[] = {
         {kTopBar, {916, 32}},      {kBottomPanel, {916, 256}}, {kLeftPanel, {48, 296}},
-        {kRightPanel, {872, 296}}, {kTopAndBottom, {916, 28}}, {kNothingReserved, {916, 5}},
+        {kRightPanel, {872, 296}}, {kTopAndBottom, {916, 28}}, {kNothingReserved, {916, 32}},
     };
     for (const auto& [screen, position] : cases)
         EXPECT_EQ(Placement::popoverRect({}, kPopover, screen), QRect(position, kPopover)) << position.x();

@@ -5,8 +5,10 @@
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 
 #include <optional>
 
@@ -125,7 +127,10 @@ TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanB
         const Subscription clicks = item.clicked.subscribe([&](const QRect& anchor) { anchors << anchor; });
         panel.click(Qt::LeftButton, said);
         ASSERT_EQ(anchors.size(), 1);
-        EXPECT_EQ(anchors[0].contains(said), isBelieved) << said.x();
+        const QScreen* shown = QGuiApplication::primaryScreen();
+        EXPECT_EQ(anchors[0].contains(said), isBelieved)
+            << said.x() << " on " << shown->geometry().height() << ", free "
+            << shown->availableGeometry().top() << "+" << shown->availableGeometry().height();
         EXPECT_EQ(anchors[0].isNull(), !isBelieved) << said.x();
     }
 }
