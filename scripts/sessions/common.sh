@@ -1,5 +1,6 @@
 # What every desktop session of scripts/desktops shares: processes, private buses, the sandbox, the checks.
-# A desktop's own file defines DESKTOP_start, which starts the session and sets:
+# A desktop's own file may name, as DESKTOP_user, the user that its session runs as when this script runs as
+# root. It defines DESKTOP_start, which starts the session and sets:
 #   display        the X display that Vantorel uses (Xvfb, or the compositor's Xwayland)
 #   program_env    what Vantorel needs to find that display and the session
 #   panel_region   WxH+X+Y, the part of the screen where the panel is
@@ -93,7 +94,8 @@ start_buses() {
   <auth>EXTERNAL</auth>
   $([[ $kind == session ]] && echo '<standard_session_servicedirs/>')
   <policy context="default">
-    <allow user="*"/>
+    <allow user="$(id -un)"/>
+    <allow user="$session_user"/>
     <allow own="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -350,6 +352,9 @@ check_desktop() {
     chmod 711 "$work"
     trap 'stop_all; rm -rf "$work"' EXIT
     panel_margin=16
+    # The session's user is known before the buses start, which let in only that user and this script's.
+    local own_user=${desktop//-/_}_user
+    ((EUID != 0)) || session_user=${!own_user:-$session_user}
     # What the buses start, such as the settings daemons, runs in the session's home too.
     prepare_home
     start_buses

@@ -1,8 +1,9 @@
 # sway with waybar, headless. sway refuses to run as root, so its session belongs to an ordinary user.
 sway_packages=(sway waybar grim xwayland xvfb x11-xserver-utils util-linux)
 
+sway_user=nobody
+
 sway_start() {
-    ((EUID != 0)) || session_user=nobody
     cat >"$work/waybar.json" <<'JSON'
 {"layer": "top", "position": "top", "height": 30, "modules-right": ["tray"], "tray": {"icon-size": 22, "spacing": 8}}
 JSON
