@@ -1,5 +1,6 @@
 #include "Platform/desktop/StatusNotifierItem.h"
 
+#include "Platform/desktop/AppIcon.h"
 #include "Platform/desktop/X11.h"
 
 #include <QDBusConnectionInterface>
@@ -44,6 +45,11 @@ void StatusNotifierItem::start()
     watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostsChanged()));
     watcher().connect("StatusNotifierHostUnregistered", this, SLOT(hostsChanged()));
     hostsChanged();
+}
+
+QString StatusNotifierItem::iconThemePath()
+{
+    return appIconThemeFolder();
 }
 
 void StatusNotifierItem::setIcon(const QIcon& icon)

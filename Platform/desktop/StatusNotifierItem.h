@@ -42,7 +42,14 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QString Title READ title CONSTANT)
     Q_PROPERTY(QString Status READ status CONSTANT)
     Q_PROPERTY(QString IconName READ iconName CONSTANT)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath CONSTANT)
+    Q_PROPERTY(QString IconAccessibleDesc READ iconAccessibleDesc NOTIFY NewToolTip)
     Q_PROPERTY(QList<vantorel::IconPixmap> IconPixmap READ pixmaps NOTIFY NewIcon)
+    // The item never asks for attention and has no overlay, which hosts still read.
+    Q_PROPERTY(QString AttentionIconName READ noIconName CONSTANT)
+    Q_PROPERTY(QList<vantorel::IconPixmap> AttentionIconPixmap READ noPixmaps CONSTANT)
+    Q_PROPERTY(QString OverlayIconName READ noIconName CONSTANT)
+    Q_PROPERTY(QList<vantorel::IconPixmap> OverlayIconPixmap READ noPixmaps CONSTANT)
     Q_PROPERTY(vantorel::ItemToolTip ToolTip READ toolTip NOTIFY NewToolTip)
     Q_PROPERTY(bool ItemIsMenu READ isMenu CONSTANT)
     Q_PROPERTY(QDBusObjectPath Menu READ menuPath CONSTANT)
@@ -77,6 +84,10 @@ private:
     static QString title() { return QGuiApplication::applicationDisplayName(); }
     static QString status() { return "Active"; }
     static QString iconName() { return {}; }
+    static QString iconThemePath();
+    QString iconAccessibleDesc() const { return m_toolTip.isEmpty() ? title() : m_toolTip; }
+    static QString noIconName() { return {}; }
+    static QList<IconPixmap> noPixmaps() { return {}; }
     static bool isMenu() { return false; }
     static QDBusObjectPath menuPath() { return QDBusObjectPath(StatusMenu::kPath); }
     QList<IconPixmap> pixmaps() const;

@@ -3,6 +3,7 @@
 #include "tests/support/Testing.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QtEndian>
 
@@ -63,6 +64,14 @@ QString StatusNotifierPanel::toolTip()
     return title;
 }
 
+QString StatusNotifierPanel::signatureOf(const QString& property)
+{
+    const QVariant value = itemProperty(property);
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
+}
+
 void StatusNotifierPanel::click(Qt::MouseButton button, QPoint at)
 {
     call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {at.x(), at.y()});
@@ -87,6 +96,14 @@ QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
     for (const QVariant& child : children)
         entries << read(child, grandchildren);
     return entries;
+}
+
+uint StatusNotifierPanel::menuRevision()
+{
+    return call(itemProperty("Menu").value<QDBusObjectPath>().path(), kMenu, "GetLayout",
+                {0, 0, QStringList()})
+        .value(0)
+        .toUInt();
 }
 
 void StatusNotifierPanel::choose(int id)
