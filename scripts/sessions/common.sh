@@ -119,11 +119,19 @@ prepare_home() {
     export "${session_env[@]}"
 }
 
-# Finds a free X display and starts Xvfb on it, unix socket only.
+# Finds a free X display and starts Xvfb on it, unix socket only. Its socket is open to every user of this
+# computer, so it lets in only those who hold its cookie. The cookie's entry names no display, since the
+# server picks that only as it starts.
 start_xvfb() {
-    local fd
+    local fd cookie
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    echo "ffff 0000  0000  0012 $(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n') 0010 $cookie" |
+        xauth -q -f "$work/xauthority" nmerge -
+    chown "$session_user" "$work/xauthority"
+    export XAUTHORITY=$work/xauthority
+    session_env+=(XAUTHORITY="$XAUTHORITY")
     exec {fd}<> <(:)
-    launch xvfb Xvfb -displayfd "$fd" -nolisten tcp -screen 0 "${screen_width}x${screen_height}x24"
+    launch xvfb Xvfb -displayfd "$fd" -nolisten tcp -auth "$XAUTHORITY" -screen 0 "${screen_width}x${screen_height}x24"
     read -r -t 20 -u "$fd" display
     exec {fd}>&-
     display=:$display

@@ -47,7 +47,7 @@ plasma_wayland_start() {
     unset QT_QPA_PLATFORM
     program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
-    click() { DISPLAY=$screen x_click "$@"; }
-    press() { DISPLAY=$screen x_press "$@"; }
-    screenshot() { import -display "$screen" -window root "$1"; }
+    click() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_click "$@"; }
+    press() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_press "$@"; }
+    screenshot() { XAUTHORITY=$work/xauthority import -display "$screen" -window root "$1"; }
 }

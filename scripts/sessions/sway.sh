@@ -15,11 +15,11 @@ xwayland force
 exec waybar --config $work/waybar.json --style $work/waybar.css
 CONF
     chown -R "$session_user" "$work/home" "$work/run"
-    as_user
     # Without input devices a seat has no pointer, and no client could be clicked; so sway runs in a window
     # of its own X server, which gives it a mouse and a keyboard to drive.
     start_xvfb
     screen=$display
+    as_user
     launch sway "${as_user[@]}" env DISPLAY="$screen" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
         WLR_LIBINPUT_NO_DEVICES=1 sway --config "$work/sway.conf"
     # sway names its Xwayland's display on the command line of that server.
