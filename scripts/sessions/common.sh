@@ -1,8 +1,10 @@
 # What every desktop session of scripts/desktops shares: processes, private buses, the sandbox, the checks.
-# A desktop's own file defines DESKTOP_start, which starts the session and sets:
+# A desktop's own file may name, as DESKTOP_user, the user that its session runs as when this script runs as
+# root. It defines DESKTOP_start, which starts the session and sets:
 #   display        the X display that Vantorel uses (Xvfb, or the compositor's Xwayland)
 #   program_env    what Vantorel needs to find that display and the session
-#   panel_region   WxH+X+Y, the part of the screen where the panel shows the icon
+#   panel_region   WxH+X+Y, the part of the screen where the panel is
+#   tray_region    optionally, the part of the panel where the tray is, if other parts change too
 # and the functions click X Y BUTTON, press KEY and screenshot FILE, as the desktop does them; icon_place may
 # replace the default one, which finds the icon by what changed on the panel when it came.
 
@@ -92,7 +94,8 @@ start_buses() {
   <auth>EXTERNAL</auth>
   $([[ $kind == session ]] && echo '<standard_session_servicedirs/>')
   <policy context="default">
-    <allow user="*"/>
+    <allow user="$(id -un)"/>
+    <allow user="$session_user"/>
     <allow own="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -116,11 +119,19 @@ prepare_home() {
     export "${session_env[@]}"
 }
 
-# Finds a free X display and starts Xvfb on it, unix socket only.
+# Finds a free X display and starts Xvfb on it, unix socket only. Its socket is open to every user of this
+# computer, so it lets in only those who hold its cookie. The cookie's entry names no display, since the
+# server picks that only as it starts.
 start_xvfb() {
-    local fd
+    local fd cookie
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    echo "ffff 0000  0000  0012 $(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n') 0010 $cookie" |
+        xauth -q -f "$work/xauthority" nmerge -
+    chown "$session_user" "$work/xauthority"
+    export XAUTHORITY=$work/xauthority
+    session_env+=(XAUTHORITY="$XAUTHORITY")
     exec {fd}<> <(:)
-    launch xvfb Xvfb -displayfd "$fd" -nolisten tcp -screen 0 "${screen_width}x${screen_height}x24"
+    launch xvfb Xvfb -displayfd "$fd" -nolisten tcp -auth "$XAUTHORITY" -screen 0 "${screen_width}x${screen_height}x24"
     read -r -t 20 -u "$fd" display
     exec {fd}>&-
     display=:$display
@@ -139,24 +150,27 @@ watcher() {
 }
 host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *true* ]]; }
 
-# The panel is drawn once it shows more than one colour, and the same in two pictures in a row.
+# The panel is drawn once it shows more than one colour, and the same in two pictures a second apart: some
+# panels fill their tray one item after another.
 panel_drawn() {
-    [[ -f $logs/before.png ]] && mv "$logs/before.png" "$logs/earlier.png"
+    [[ -f $logs/before.png ]] && mv "$logs/before.png" "$logs/earlier.png" && sleep 1
     screenshot "$logs/before.png"
     [[ -f $logs/earlier.png ]] || return 1
     (($(convert "$logs/before.png" -crop "$panel_region" +repage -format '%k' info:) > 1)) &&
-        [[ $(convert "$logs/earlier.png" "$logs/before.png" -crop "$panel_region" +repage -compose difference \
+        [[ $(convert "$logs/earlier.png" "$logs/before.png" -crop "${tray_region:-$panel_region}" +repage -compose difference \
             -composite -colorspace gray -threshold 10% -format '%@' info:) == 0x0* ]]
 }
 
-# The bounding box of what differs between two pictures of the panel, as "X Y W H".
+# The bounding box of the largest part that differs between two pictures of the tray, as "X Y W H": a
+# neighbour that redraws itself a little on the side is not the icon that came.
 changed_box() {
-    local box
-    box=$(convert "$1" "$2" -crop "$panel_region" +repage -compose difference -composite -colorspace gray \
-        -threshold 10% -format '%@' info:)
+    local crop=(${tray_region:-$panel_region}) box
+    box=$(convert "$1" "$2" -crop "${crop[0]}" +repage -compose difference -composite -colorspace gray \
+        -threshold 10% -define connected-components:verbose=true -connected-components 8 null: |
+        awk '$NF == "gray(255)" && $4 > area {area = $4; box = $2} END {print box}')
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    local crop=(${panel_region//[x+]/ })
-    ((BASH_REMATCH[1] > 0 && BASH_REMATCH[1] < crop[0])) || return 1
+    crop=(${crop//[x+]/ })
+    ((BASH_REMATCH[1] < crop[0])) || return 1
     echo "$((BASH_REMATCH[3] + crop[2])) $((BASH_REMATCH[4] + crop[3])) ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
 }
 
@@ -214,6 +228,17 @@ row() {
     printf '%-15s %-15s %s\n' "$desktop" "$1" "$2" >&3
     echo "== $(date +%T.%N | cut -c-12) $1: $2"
     [[ $2 == pass* ]] || failures=$((failures + 1))
+}
+
+# Takes a screenshot that shows a window at "X Y W H": most of its place looks different from before the
+# program came. A compositor may show a window a little after it is mapped.
+drawn() {
+    local -a p=($1)
+    local changed
+    screenshot "$2"
+    changed=$(compare -metric AE -fuzz 10% -extract "${p[2]}x${p[3]}+${p[0]}+${p[1]}" "$logs/before.png" "$2" \
+        null: 2>&1) || true
+    ((${changed%%.*} * 2 > p[2] * p[3]))
 }
 
 # What is wrong, if anything, with where the popover is: it touches the panel's edge on the icon's side, lies fully
@@ -335,6 +360,9 @@ check_desktop() {
     chmod 711 "$work"
     trap 'stop_all; rm -rf "$work"' EXIT
     panel_margin=16
+    # The session's user is known before the buses start, which let in only that user and this script's.
+    local own_user=${desktop//-/_}_user
+    ((EUID != 0)) || session_user=${!own_user:-$session_user}
     # What the buses start, such as the settings daemons, runs in the session's home too.
     prepare_home
     start_buses
@@ -363,7 +391,8 @@ check_desktop() {
     if open_popover; then
         local place
         place=$(window_geometry "$popover")
-        screenshot "$output/$desktop.png"
+        await "the popover on the screen" 5 drawn "$place" "$output/$desktop.png" ||
+            echo "The screenshot may not show the popover yet" >&2
         local fault
         fault=$(judge_place "$icon" "$place")
         row place "${fault:+fail (}${fault:-pass (}${fault:+; }popover $place, icon $icon)"

@@ -1,14 +1,20 @@
 # KDE Plasma 5.27 on X11 (Xvfb) and on Wayland. The session's starter hangs waiting for its Wayland wrapper,
 # so kded5, which keeps the list of status icons, and plasmashell are started by hand.
-plasma_x11_packages=(kwin-x11 plasma-workspace kded5 xvfb)
-plasma_wayland_packages=(kwin-wayland plasma-workspace kded5 xwayland xvfb)
+plasma_x11_packages=(kwin-x11 plasma-desktop plasma-workspace kded5 xvfb)
+plasma_wayland_packages=(kwin-wayland plasma-desktop plasma-workspace kded5 qtwayland5 xwayland xvfb)
 
 plasma_shell() {
     export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
     launch kded kded5
+    # The shell will not load without the activities, whose daemon the bus cannot start without systemd.
+    launch activities /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
+    await "the activities" 30 gdbus call --session -d org.kde.ActivityManager -o /ActivityManager/Activities \
+        -m org.kde.ActivityManager.Activities.CurrentActivity >/dev/null
     await "the list of status icons" 60 watcher RegisteredStatusNotifierItems >/dev/null || return 1
     launch plasmashell plasmashell --no-respawn
     panel_region="${screen_width}x44+0+$((screen_height - 44))"
+    # The tasks at the left of the panel and the clock at its right change as well.
+    tray_region="300x44+$((screen_width - 450))+$((screen_height - 44))"
     panel_margin=24
 }
 
@@ -41,7 +47,7 @@ plasma_wayland_start() {
     unset QT_QPA_PLATFORM
     program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
-    click() { DISPLAY=$screen x_click "$@"; }
-    press() { DISPLAY=$screen x_press "$@"; }
-    screenshot() { import -display "$screen" -window root "$1"; }
+    click() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_click "$@"; }
+    press() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_press "$@"; }
+    screenshot() { XAUTHORITY=$work/xauthority import -display "$screen" -window root "$1"; }
 }

@@ -1,8 +1,9 @@
 # sway with waybar, headless. sway refuses to run as root, so its session belongs to an ordinary user.
 sway_packages=(sway waybar grim xwayland xvfb x11-xserver-utils util-linux)
 
+sway_user=nobody
+
 sway_start() {
-    ((EUID != 0)) || session_user=nobody
     cat >"$work/waybar.json" <<'JSON'
 {"layer": "top", "position": "top", "height": 30, "modules-right": ["tray"], "tray": {"icon-size": 22, "spacing": 8}}
 JSON
@@ -14,11 +15,11 @@ xwayland force
 exec waybar --config $work/waybar.json --style $work/waybar.css
 CONF
     chown -R "$session_user" "$work/home" "$work/run"
-    as_user
     # Without input devices a seat has no pointer, and no client could be clicked; so sway runs in a window
     # of its own X server, which gives it a mouse and a keyboard to drive.
     start_xvfb
     screen=$display
+    as_user
     launch sway "${as_user[@]}" env DISPLAY="$screen" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
         WLR_LIBINPUT_NO_DEVICES=1 sway --config "$work/sway.conf"
     # sway names its Xwayland's display on the command line of that server.
