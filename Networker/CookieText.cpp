@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 namespace vantorel {
 namespace {
 
@@ -14,24 +16,59 @@ QStringList pieces(const QString& text, const QRegularExpression& separator)
     return text.split(separator).replaceInStrings(outerBlanks, {});
 }
 
-void applyAttribute(QNetworkCookie& cookie, const QString& attribute)
+/// As long as browsers let a cookie live.
+constexpr qint64 kLongestAge = 400LL * 24 * 3600;
+
+constexpr std::array kSameSitePolicies{
+    std::pair{"strict", QNetworkCookie::SameSite::Strict},
+    std::pair{"lax", QNetworkCookie::SameSite::Lax},
+    std::pair{"none", QNetworkCookie::SameSite::None},
+};
+
+/// An expiry in the form of a Set-Cookie header.
+QDateTime httpDate(const QString& text)
+{
+    const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies("a=b; expires=" + text.toLatin1());
+    return parsed.isEmpty() ? QDateTime() : parsed.first().expirationDate();
+}
+
+/// What each cookie keeps of its attributes. A page's script must not read what the service kept from it,
+/// nor may a cookie outlive the time that the service gave it.
+struct Attributes {
+    QDateTime expiry;
+    std::optional<qint64> maxAge;
+};
+
+void applyAttribute(QNetworkCookie& cookie, Attributes& kept, const QString& attribute)
 {
     const QStringList parts = attribute.split('=');
     const QString name = parts.first().toLower();
     if (name == "secure")
         cookie.setSecure(true);
+    if (name == "httponly")
+        cookie.setHttpOnly(true);
     if (parts.size() < 2)
         return;
 
+    const QString value = attribute.section('=', 1);
     if (name == "domain") {
         cookie.setDomain(parts[1]);
     } else if (name == "path") {
         cookie.setPath(parts[1]);
     } else if (name == "expires") {
         // The Z is only a letter here: the time is read as local time.
-        const auto expiry = QDateTime::fromString(attribute.section('=', 1), u"yyyy-MM-dd'T'HH:mm:ss'Z'");
-        if (expiry.isValid())
-            cookie.setExpirationDate(expiry);
+        const auto expiry = QDateTime::fromString(value, u"yyyy-MM-dd'T'HH:mm:ss'Z'");
+        kept.expiry = expiry.isValid() ? expiry : httpDate(value);
+    } else if (name == "max-age") {
+        bool isNumber = false;
+        const qint64 seconds = value.toLongLong(&isNumber);
+        if (isNumber)
+            kept.maxAge = seconds;
+    } else if (name == "samesite") {
+        for (const auto& [text, policy] : kSameSitePolicies) {
+            if (value.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
+                cookie.setSameSitePolicy(policy);
+        }
     }
 }
 
@@ -50,8 +87,15 @@ std::optional<QNetworkCookie> toCookie(const QString& line, const QString& domai
     QNetworkCookie cookie(pair.section('=', 0, 0).toUtf8(), pair.section('=', 1).toUtf8());
     cookie.setDomain(domain);
     cookie.setPath("/");
+    Attributes kept;
     for (const QString& attribute : std::as_const(attributes))
-        applyAttribute(cookie, attribute);
+        applyAttribute(cookie, kept, attribute);
+    // A maximum age outweighs an expiry, and one of zero or less has already passed.
+    if (kept.maxAge)
+        cookie.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(
+            *kept.maxAge <= 0 ? -1 : std::min(*kept.maxAge, kLongestAge)));
+    else if (kept.expiry.isValid())
+        cookie.setExpirationDate(kept.expiry);
     return cookie;
 }
 

@@ -67,6 +67,16 @@ public:
         return number;
     }
 
+    QString absoluteProgram(const QString& key, const QString& fallback) const
+    {
+        if (text(key).isEmpty())
+            return fallback;
+        const QFileInfo program(text(key));
+        if (program.isRelative() || !program.isFile() || !program.isExecutable())
+            fail(key, "is not the absolute path of a program");
+        return program.absoluteFilePath();
+    }
+
     QString optionalFile(const QString& key) const
     {
         if (text(key).isEmpty())
@@ -132,6 +142,8 @@ Deployment Deployment::load(const QString& path)
     Deployment deployment;
     deployment.phase = reader.phase("service/phase");
     deployment.extraCa = reader.optionalFile("service/extra_ca");
+    deployment.administratorTool =
+        reader.absoluteProgram("service/administrator_tool", deployment.administratorTool);
     for (const QString name : {"orvitek", "gorsay", "mirtale", "dalvenor"}) {
         if (name == "dalvenor" || reader.hasSection(name)) {
             deployment.domains[name] = {reader.host(name + "/auth"), reader.host(name + "/api"),

@@ -26,6 +26,8 @@ struct Deployment {
     std::optional<int> phase;
     /// A PEM file of authorities to trust besides the system's; empty for none.
     QString extraCa;
+    /// The program that asks for an administrator's consent: an absolute path, never looked up in PATH.
+    QString administratorTool = "/usr/bin/pkexec";
 
     /// By the name of the service domain. "dalvenor" is always there.
     QMap<QString, Domain> domains;

@@ -5,6 +5,9 @@
 
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vantorel {
 namespace {
 
@@ -108,6 +111,14 @@ QString extensionSocketPath()
     return Folders::runtime() + "/extension.socket";
 }
 
+bool isPeerThisUser(qintptr socketDescriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && size == sizeof(peer) && peer.uid == geteuid();
+}
+
 struct ExtensionClient::Private {
     RpcChannel channel;
     RemoteExtension extension{channel};
@@ -130,6 +141,10 @@ FileProviderProtocol& ExtensionClient::serviceInterface()
         socket->connectToServer(extensionSocketPath());
         if (socket->state() != QLocalSocket::ConnectedState)
             throw DriveError(DriveError::Code::providerNotFound, "The sync extension is not running");
+        // It would be handed the session's cookies.
+        if (!isPeerThisUser(socket->socketDescriptor()))
+            throw DriveError(DriveError::Code::providerNotFound,
+                             "The sync extension's socket is held by another user");
         d->channel.attach(std::move(socket));
     }
     return d->extension;

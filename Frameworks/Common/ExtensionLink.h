@@ -13,6 +13,10 @@ namespace vantorel {
 /// The socket on which the extension listens, in a folder that only this user can enter.
 QString extensionSocketPath();
 
+/// True if the process at the other end of a connected local socket runs as this user. The folder of the
+/// socket keeps others out; this holds even where the folder has been opened up, or was made by another.
+bool isPeerThisUser(qintptr socketDescriptor);
+
 /// Listens on `extensionSocketPath`, taking the place of an earlier listener that died. Throws `Error`.
 void listenOnExtensionSocket(QLocalServer& listener);
 

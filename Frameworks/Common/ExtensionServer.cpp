@@ -121,6 +121,10 @@ ExtensionServer::ExtensionServer(FileProviderProtocol& handler)
     QObject::connect(&d->listener, &QLocalServer::newConnection, [this] {
         std::unique_ptr<QLocalSocket> socket(d->listener.nextPendingConnection());
         socket->setParent(nullptr);
+        if (!isPeerThisUser(socket->socketDescriptor())) {
+            qWarning("Refused a connection from a process of another user");
+            return;
+        }
         d->channel.attach(std::move(socket));
     });
 

@@ -11,6 +11,8 @@ namespace {
 // What one turn of the event loop takes in, so that a flood of reports cannot freeze the windows.
 constexpr qint64 kBytesPerTurn = 64 * 1024;
 constexpr qsizetype kLongestLine = 128 * 1024 * 1024;
+/// What a peer that has stopped reading may leave waiting for it, before it counts as gone.
+constexpr qint64 kMostUnread = 64 * 1024 * 1024;
 
 QJsonObject failure(DriveError::Code code, const std::exception& error)
 {
@@ -110,6 +112,10 @@ void RpcChannel::write(const QJsonObject& message)
     m_socket->write(jsonText(message) + '\n');
     // The last words before a quit must not wait for the event loop.
     m_socket->flush();
+    if (m_socket->bytesToWrite() > kMostUnread) {
+        Logger::error(LogCategory::extension, "Dropped the connection: the peer has stopped reading");
+        detach();
+    }
 }
 
 void RpcChannel::read()

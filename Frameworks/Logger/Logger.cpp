@@ -1,6 +1,7 @@
 #include "Logger/Logger.h"
 
 #include "Platform/system/Folders.h"
+#include "Platform/system/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -10,6 +11,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <array>
+#include <unordered_map>
 
 namespace vantorel::Logger {
 namespace {
@@ -17,6 +19,15 @@ namespace {
 constexpr std::size_t kFileSize = 5 * 1024 * 1024;
 constexpr std::size_t kOlderFiles = 4;
 constexpr qsizetype kLongestMessage = 8000;
+
+/// A flood from outside, say of malformed messages, would otherwise rotate away all that came before it. So
+/// a place in the code writes this many lines of a kind within a window, and the rest are only counted.
+constexpr int kLinesInAWindow = 20;
+constexpr Duration kWindow = 60s;
+/// Lines of a kind are told apart by where they are written and by how their text begins.
+constexpr qsizetype kKindPrefix = 24;
+/// Kinds beyond this are not held back, so that the count itself stays small.
+constexpr std::size_t kKindsCounted = 512;
 
 constexpr std::array kCategoryNames{"general", "login",        "transfer", "web",      "report",
                                     "push",    "notification", "update",   "notice",   "log-upload",
@@ -38,6 +49,16 @@ spdlog::sink_ptr openSink()
     }
 }
 
+struct Burst {
+    Duration start;
+    int written = 0;
+    qint64 heldBack = 0;
+    LogLevel level;
+    LogCategory category;
+    Logger::Location where;
+    QString sample;
+};
+
 struct Log {
     Log()
     {
@@ -53,6 +74,8 @@ struct Log {
     QMutex mutex;
     spdlog::logger output{"", openSink()};
     QString userTag;
+    std::unordered_map<QString, Burst> bursts;
+    Duration nextSweep{};
 };
 
 Log& log()
@@ -84,6 +107,63 @@ const char* fileOf(const Location& where)
     return path;
 }
 
+void output(LogLevel level, LogCategory category, const QString& text, Location where)
+{
+    const QString line =
+        QString("[%1] %2%3").arg(kCategoryNames.at(qToUnderlying(category)), log().userTag, text);
+    const std::string function = functionOf(where);
+    log().output.log({fileOf(where), static_cast<int>(where.line()), function.c_str()},
+                     kLevels.at(qToUnderlying(level)), spdlog::string_view_t(line.toUtf8().constData()));
+}
+
+void tellHeldBack(Burst& burst)
+{
+    if (burst.heldBack > 0) {
+        output(burst.level, burst.category,
+               QString("\"%1…\" repeated %2 times").arg(burst.sample).arg(std::exchange(burst.heldBack, 0)),
+               burst.where);
+    }
+}
+
+/// Whether the line is to be written, or only counted.
+bool admits(LogLevel level, LogCategory category, const QString& text, Location where)
+{
+    Log& self = log();
+    const Duration now = Scheduler::shared().now();
+    // Ended bursts are told of once a while, and not each time, because there may be hundreds of them.
+    if (now >= self.nextSweep) {
+        self.nextSweep = now + 1s;
+        for (auto entry = self.bursts.begin(); entry != self.bursts.end();) {
+            if (now - entry->second.start < kWindow) {
+                ++entry;
+                continue;
+            }
+            tellHeldBack(entry->second);
+            entry = self.bursts.erase(entry);
+        }
+    }
+
+    const QString kind =
+        QString("%1:%2:%3").arg(where.file_name()).arg(where.line()).arg(text.left(kKindPrefix));
+    auto found = self.bursts.find(kind);
+    if (found == self.bursts.end()) {
+        if (self.bursts.size() < kKindsCounted)
+            self.bursts.emplace(kind, Burst{now, 1, 0, level, category, where, text.left(80)});
+        return true;
+    }
+    Burst& burst = found->second;
+    if (now - burst.start >= kWindow) {
+        tellHeldBack(burst);
+        burst.start = now;
+        burst.written = 0;
+    }
+    if (++burst.written <= kLinesInAWindow)
+        return true;
+    if (burst.heldBack++ == 0)
+        burst.sample = text.left(80);
+    return false;
+}
+
 } // namespace
 
 void write(LogLevel level, LogCategory category, const QString& message, Location where)
@@ -91,11 +171,9 @@ void write(LogLevel level, LogCategory category, const QString& message, Locatio
     // Text from outside must neither flood the log nor pass for a line of its own.
     const QString text = message.left(kLongestMessage).replace('\r', ' ').replace('\n', "\n    ");
     const QMutexLocker lock(&log().mutex);
-    const QString line =
-        QString("[%1] %2%3").arg(kCategoryNames.at(qToUnderlying(category)), log().userTag, text);
-    const std::string function = functionOf(where);
-    log().output.log({fileOf(where), static_cast<int>(where.line()), function.c_str()},
-                     kLevels.at(qToUnderlying(level)), spdlog::string_view_t(line.toUtf8().constData()));
+    if (!log().output.should_log(kLevels.at(qToUnderlying(level))) || !admits(level, category, text, where))
+        return;
+    output(level, category, text, where);
 }
 
 void debug(LogCategory category, const QString& message, Location where)

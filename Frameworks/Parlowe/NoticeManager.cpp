@@ -12,6 +12,10 @@
 namespace vantorel {
 namespace {
 
+/// No honest service has nearly so many. The list shows each as a row of its own, and one of hundreds of
+/// thousands would take a gigabyte and seconds to open.
+constexpr qsizetype kKeptNotices = 500;
+
 Task<QList<NoticeItem>> requestNotices()
 {
     QUrl location(NoticeList::path);
@@ -23,6 +27,12 @@ Task<QList<NoticeItem>> requestNotices()
 
     QList<NoticeItem> notices = fromJson<NoticeList>(response.data).notices;
     std::ranges::sort(notices, std::greater{}, &NoticeItem::date);
+    if (notices.size() > kKeptNotices) {
+        Logger::warn(LogCategory::notice,
+                     QString("Keeping the newest %1 of %2 notices").arg(kKeptNotices).arg(notices.size()));
+        notices.resize(kKeptNotices);
+        notices.squeeze();
+    }
     co_return notices;
 }
 

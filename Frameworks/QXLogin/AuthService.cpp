@@ -34,7 +34,9 @@ Task<HttpResponse> call(ServiceMode mode, QString path, QJsonObject body, QStrin
     try {
         response = co_await HttpSession{.extraCa = Deployment::current().extraCa}.send(request);
     } catch (const HttpError& error) {
-        throw SSOLoginError(Kind::unavailable, describe(error));
+        SSOLoginError failure(Kind::unavailable, describe(error));
+        failure.isCertificateRefused = error.kind == HttpError::Kind::certificate;
+        throw failure;
     }
     if (response.isSuccess())
         co_return response;

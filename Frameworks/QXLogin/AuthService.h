@@ -26,6 +26,8 @@ public:
     {}
 
     Kind kind;
+    /// With `unavailable`: the service's certificate was refused, before anything was sent.
+    bool isCertificateRefused = false;
 };
 
 /// The calls to the deployment's auth host (see docs/integration.md). Each throws `SSOLoginError`.

@@ -22,6 +22,7 @@ QString messageFor(const SSOLoginError& error)
 {
     return error.kind == Kind::refused     ? localized("login_error_refused")
            : error.kind == Kind::forbidden ? localized("login_error_forbidden")
+           : error.isCertificateRefused    ? localized("login_error_untrusted")
                                            : localized("login_error_unavailable");
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Localization.h"
 #include "Fonts/Fonts.h"
+#include "Platform/desktop/Accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,8 +18,8 @@ namespace {
 constexpr auto kStyle = R"(
 QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 12px; min-height: 40px; }
 QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 11px; min-height: 38px; }
-QCheckBox { spacing: 8px; outline: none; }
-QCheckBox:focus { text-decoration: underline; }
+QCheckBox { spacing: 8px; outline: none; border: 2px solid transparent; border-radius: 6px; padding: 2px 4px; }
+QCheckBox:focus { border-color: palette(highlight); }
 QCheckBox::indicator { width: 16px; height: 16px; image: url(:/images/ic_uncheck.svg); }
 QCheckBox::indicator:checked { image: url(:/images/ic_check.svg); }
 QPushButton { background: palette(highlight); color: palette(highlighted-text); border: 2px solid palette(highlight);
@@ -71,8 +72,10 @@ SignInView::SignInView(const QString& account)
     layout->setSpacing(0);
     layout->addWidget(logo);
     layout->addSpacing(14);
-    layout->addWidget(label(localized("login_title", localized("IDS_DRIVE_NAME_KX")), Fonts::boldFont(20),
-                            Qt::AlignHCenter));
+    QLabel* title = label(localized("login_title", localized("IDS_DRIVE_NAME_KX")), Fonts::boldFont(20),
+                          Qt::AlignHCenter);
+    accessibility::setRole(title, QAccessible::Heading);
+    layout->addWidget(title);
     layout->addSpacing(26);
     addField(layout, localized("login_account"), m_account);
     addField(layout, localized("login_password"), m_password);
@@ -105,6 +108,8 @@ void SignInView::showFailure(const QString& message)
     m_password->clear();
     setBusy(false);
     focusFirstEmptyField();
+    // After the focus has moved, so that the field's name does not cut it short.
+    accessibility::announce(this, message);
 }
 
 void SignInView::keyPressEvent(QKeyEvent* event)
@@ -129,6 +134,7 @@ void SignInView::submit()
         return submitted.send(credentials);
     m_message->setText(localized("login_error_empty"));
     focusFirstEmptyField();
+    accessibility::announce(this, m_message->text());
 }
 
 void SignInView::focusFirstEmptyField()

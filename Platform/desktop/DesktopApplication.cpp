@@ -6,12 +6,14 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 
 namespace vantorel {
@@ -19,8 +21,16 @@ namespace {
 
 constexpr Duration kQuitPatience = 5s;
 constexpr Duration kQuitCheckInterval = 100ms;
-/// All that the kernel keeps of a name.
-constexpr qsizetype kProcessNameLength = 15;
+
+/// Programs that run other programs, by their names without a version. Any process of theirs may be the
+/// user's own work, so none is ever taken for an application's.
+constexpr std::array kRunners{
+    "bash",    "busybox", "csh",    "dash",       "dotnet", "electron", "env",  "firejail", "fish",
+    "flatpak", "gio",     "gjs",    "gtk-launch", "ionice", "java",     "ksh",  "lua",      "luajit",
+    "mksh",    "mono",    "nice",   "node",       "nodejs", "nohup",    "perl", "php",      "pkexec",
+    "python",  "ruby",    "setsid", "sh",         "snap",   "stdbuf",   "sudo", "tclsh",    "tcsh",
+    "timeout", "wine",    "wish",   "xdg-open",   "zsh",
+};
 
 QString contentOf(const QString& path)
 {
@@ -33,29 +43,58 @@ QStringList launchersOf(const QString& id)
     return QStandardPaths::locateAll(QStandardPaths::ApplicationsLocation, id + ".desktop");
 }
 
+QStringList loginItemsOf(const QString& id)
+{
+    return QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, "autostart/" + id + ".desktop");
+}
+
+QString ownLoginItemOf(const QString& id)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/" + id
+           + ".desktop";
+}
+
 /// The file that a command's first word stands for; empty if there is none.
 QString programFor(const QString& word)
 {
     return QFileInfo(QStandardPaths::findExecutable(word)).canonicalFilePath();
 }
 
-struct Command {
-    QString program;
-    QStringList arguments;
-};
-
-std::optional<Command> commandOf(const QString& desktopEntry)
+QString groupOf(const QString& desktopEntry)
 {
-    const QString group = contentOf(desktopEntry).section("[Desktop Entry]", 1).section("\n[", 0, 0);
-    QStringList words = QProcess::splitCommand(group.section("\nExec=", 1).section('\n', 0, 0));
+    return contentOf(desktopEntry).section("[Desktop Entry]", 1).section("\n[", 0, 0);
+}
 
-    // The files to open, such as "%U", differ from run to run, and `env` leaves no trace in the process.
-    words.removeIf([](const QString& word) { return word.size() == 2 && word.startsWith('%'); });
+bool isScript(const QString& program)
+{
+    QFile file(program);
+    return file.open(QFile::ReadOnly) && file.read(2) == "#!";
+}
+
+bool isRunner(const QString& program)
+{
+    static const QRegularExpression version(R"([0-9.]+\z)");
+    const QString name = QFileInfo(program).fileName().remove(version);
+    const QStringList shells = contentOf("/etc/shells").split('\n', Qt::SkipEmptyParts);
+    return std::ranges::any_of(kRunners, [&](const char* runner) { return name == QLatin1String(runner); })
+           || std::ranges::any_of(shells, [&](const QString& shell) { return programFor(shell) == program; });
+}
+
+/// The application's own program, the one that its processes run. None if the command starts a script or
+/// hands it to a program that runs others, because such a process cannot be told from the user's own.
+std::optional<QString> ownProgramOf(const QString& desktopEntry)
+{
+    QStringList words =
+        QProcess::splitCommand(groupOf(desktopEntry).section("\nExec=", 1).section('\n', 0, 0));
+    // `env` replaces itself with the program, and leaves no trace in the process.
     while (!words.isEmpty() && (QFileInfo(words.first()).fileName() == "env" || words.first().contains('=')))
         words.removeFirst();
-
-    const QString program = words.isEmpty() ? QString() : programFor(words.takeFirst());
-    return program.isEmpty() ? std::nullopt : std::optional(Command{program, words});
+    QString program = words.isEmpty() ? QString() : programFor(words.first());
+    // A program that is handed a file first is taken to run that file, whatever its name.
+    const bool runsAFile = words.size() > 1 && QFileInfo(words[1]).isFile();
+    if (program.isEmpty() || isRunner(program) || runsAFile || isScript(program))
+        return std::nullopt;
+    return program;
 }
 
 /// Empty once the process has ended, even while its parent has not collected it.
@@ -64,21 +103,10 @@ QStringList commandLineOf(pid_t process)
     return contentOf(QString("/proc/%1/cmdline").arg(process)).split(QChar::Null, Qt::SkipEmptyParts);
 }
 
-bool runs(pid_t process, const Command& command)
+/// By the file that the kernel runs, which a process cannot pretend, unlike its name and arguments.
+bool runs(pid_t process, const QString& program)
 {
-    const QString executable = QFile::symLinkTarget(QString("/proc/%1/exe").arg(process));
-    const auto argumentsFrom = [&](qsizetype position) {
-        return commandLineOf(process).mid(position, command.arguments.size());
-    };
-    if (executable == command.program)
-        return argumentsFrom(1) == command.arguments;
-
-    // A script takes the name of its process, which tells it from an editor that has the script open.
-    const QString script = commandLineOf(process).value(1);
-    const QString name = contentOf(QString("/proc/%1/comm").arg(process)).section('\n', 0, 0);
-    return !name.isEmpty() && QFileInfo(script).fileName().left(kProcessNameLength) == name
-           && QFileInfo(script).canonicalFilePath() == command.program
-           && argumentsFrom(2) == command.arguments;
+    return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process)) == program;
 }
 
 bool isAnotherOfOurs(pid_t process)
@@ -95,14 +123,14 @@ QSet<pid_t> processesOf(const QString& id)
             processes.insert(owner);
     }
 
-    const QStringList loginItems =
-        QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, "autostart/" + id + ".desktop");
-    for (const QString& entry : launchersOf(id) + loginItems) {
-        const auto command = commandOf(entry);
-        if (!command)
-            continue;
+    QSet<QString> programs;
+    for (const QString& entry : launchersOf(id) + loginItemsOf(id)) {
+        if (const auto program = ownProgramOf(entry))
+            programs.insert(*program);
+    }
+    for (const QString& program : std::as_const(programs)) {
         for (const QString& name : QDir("/proc").entryList(QDir::Dirs, QDir::Unsorted)) {
-            if (const pid_t process = name.toInt(); isAnotherOfOurs(process) && runs(process, *command))
+            if (const pid_t process = name.toInt(); isAnotherOfOurs(process) && runs(process, program))
                 processes.insert(process);
         }
     }
@@ -138,7 +166,20 @@ Task<bool> DesktopApplication::moveLaunchersToTrash() const
     return inBackground([id = m_id] {
         for (const QString& launcher : launchersOf(id))
             QFile::moveToTrash(launcher);
-        return launchersOf(id).isEmpty();
+        if (QFile::exists(ownLoginItemOf(id)))
+            QFile::moveToTrash(ownLoginItemOf(id));
+        // The desktop starts a login item of the system's unless the user's own of that name is hidden.
+        if (!loginItemsOf(id).isEmpty()) {
+            QDir().mkpath(QFileInfo(ownLoginItemOf(id)).path());
+            QFile own(ownLoginItemOf(id));
+            if (own.open(QIODevice::WriteOnly))
+                own.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nHidden=true\n");
+        }
+        // The user's own hides the system's of the same name.
+        const QString loginItem =
+            QStandardPaths::locate(QStandardPaths::GenericConfigLocation, "autostart/" + id + ".desktop");
+        const bool startsAtLogin = !loginItem.isEmpty() && !groupOf(loginItem).contains("\nHidden=true");
+        return launchersOf(id).isEmpty() && !startsAtLogin;
     });
 }
 

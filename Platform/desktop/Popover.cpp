@@ -1,5 +1,6 @@
 #include "Platform/desktop/Popover.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/X11.h"
 
@@ -103,6 +104,7 @@ Popover::Popover(ContentFactory makeContent, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoMouseReplay);
     setAttribute(Qt::WA_QuitOnClose, false);
+    accessibility::setRole(this, QAccessible::Window);
 }
 
 void Popover::showAt(const QRect& anchor)

@@ -1,5 +1,6 @@
 #include "Platform/desktop/Window.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/LightPalette.h"
 #include "Platform/desktop/X11.h"
 
@@ -35,6 +36,10 @@ Window::Window(const WindowOptions& options, QWidget* content)
     , m_content(content)
 {
     setWindowTitle(options.title);
+    accessibility::setRole(this, QAccessible::Window);
+    // A window without a title is what its content is, such as the card of a question.
+    if (options.title.isEmpty())
+        setAccessibleName(content->accessibleName());
     setPalette(lightPalette());
     setAttribute(Qt::WA_QuitOnClose, false);
 

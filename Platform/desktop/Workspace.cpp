@@ -1,21 +1,105 @@
 #include "Platform/desktop/Workspace.h"
 
 #include "Platform/desktop/Bus.h"
+#include "Platform/system/Folders.h"
+#include "Platform/system/Scheduler.h"
 
 #include <QClipboard>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryFile>
+
+#include <map>
 
 namespace vantorel::Workspace {
 namespace {
+
+constexpr Duration kPageLifetime = 2min;
 
 bool handOver(const QUrl& address)
 {
     handedOver().send();
     return QDesktopServices::openUrl(address);
 }
+
+bool isWebAddress(const QUrl& address)
+{
+    const bool isWeb = address.scheme() == "https" || address.scheme() == "http";
+    return isWeb && address.isValid() && !address.host().isEmpty();
+}
+
+/// The pages that send the browser on, each with the moment when it goes.
+class ForwardingPages {
+public:
+    /// Never destroyed, so that its timer never outlives the clock.
+    static ForwardingPages& shared()
+    {
+        static auto* const pages = new ForwardingPages;
+        return *pages;
+    }
+
+    /// The file of a new page, or nothing if it cannot be made where only this user can read it.
+    std::optional<QString> make(const QUrl& address)
+    {
+        const QString folder = Folders::runtime() + "/pages";
+        if (!Folders::isPrivateFolder(folder))
+            return std::nullopt;
+        removeUnknownIn(folder);
+
+        // Made for this user alone, and never through a name that someone else has put there.
+        QTemporaryFile page(folder + "/XXXXXXXXXXXX.html");
+        page.setAutoRemove(false);
+        if (!page.open())
+            return std::nullopt;
+        const QByteArray content = forwardingTo(address);
+        if (page.write(content) != content.size() || !page.flush()) {
+            page.remove();
+            return std::nullopt;
+        }
+        m_pages.insert({Scheduler::shared().now() + kPageLifetime, page.fileName()});
+        m_sweep.start(kPageLifetime, [this] { sweep(); });
+        return page.fileName();
+    }
+
+private:
+    /// Percent-encoded, an address holds no quote, angle bracket or backslash, so only "&" needs a word.
+    static QByteArray forwardingTo(const QUrl& address)
+    {
+        const QByteArray encoded = address.toEncoded();
+        return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+               "<meta name=\"referrer\" content=\"no-referrer\">\n"
+               "<meta http-equiv=\"refresh\" content=\"0; url="
+               + QByteArray(encoded).replace("&", "&amp;") + "\">\n<script>location.replace(\"" + encoded
+               + "\")</script>\n</head></html>\n";
+    }
+
+    /// What an earlier run of the program left behind.
+    void removeUnknownIn(const QString& folder)
+    {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const bool isKnown = std::ranges::any_of(
+                m_pages, [&](const auto& page) { return page.second == file.absoluteFilePath(); });
+            if (!isKnown)
+                QFile::remove(file.absoluteFilePath());
+        }
+    }
+
+    void sweep()
+    {
+        while (!m_pages.empty() && m_pages.begin()->first <= Scheduler::shared().now()) {
+            QFile::remove(m_pages.begin()->second);
+            m_pages.erase(m_pages.begin());
+        }
+        if (!m_pages.empty())
+            m_sweep.start(m_pages.begin()->first - Scheduler::shared().now(), [this] { sweep(); });
+    }
+
+    std::multimap<Duration, QString> m_pages;
+    Timer m_sweep;
+};
 
 void openFolderAround(const QFileInfo& item)
 {
@@ -27,12 +111,23 @@ void openFolderAround(const QFileInfo& item)
 
 bool openWebAddress(const QUrl& address)
 {
-    const bool isWeb = address.scheme() == "https" || address.scheme() == "http";
-    if (!isWeb || !address.isValid() || address.host().isEmpty()) {
+    if (!isWebAddress(address)) {
         qWarning("Refused to open an address that is not a web address");
         return false;
     }
     return handOver(address);
+}
+
+bool openPrivateWebAddress(const QUrl& address)
+{
+    if (!isWebAddress(address)) {
+        qWarning("Refused to open an address that is not a web address");
+        return false;
+    }
+    const auto page = ForwardingPages::shared().make(address);
+    if (!page)
+        qWarning("Cannot make a page in the private runtime folder to open an address from");
+    return page && handOver(QUrl::fromLocalFile(*page));
 }
 
 bool openFile(const QString& path)

@@ -11,6 +11,12 @@ namespace vantorel::Workspace {
 /// Opens the browser. Anything but an http or https address is refused, with false.
 bool openWebAddress(const QUrl& address);
 
+/// Opens the browser on an address that no other user may read, such as one that carries a code to sign in
+/// with. Command lines are public, so the browser is handed a page that only this user can read, which
+/// sends it on to the address and is removed two minutes later. False where `openWebAddress` refuses, or
+/// if the page cannot be made.
+bool openPrivateWebAddress(const QUrl& address);
+
 /// Opens a file with its program, or a folder with the file manager. False if it does not exist.
 bool openFile(const QString& path);
 

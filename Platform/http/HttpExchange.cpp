@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QSslConfiguration>
 
 namespace vantorel {
@@ -23,7 +24,15 @@ public:
         if (QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
             !extraCa.isEmpty() && tls.addCaCertificates(extraCa))
             m_tls = tls;
+        // Requests that wait for the same handshake all fail with it, but only one of them hears why.
+        connect(this, &QNetworkAccessManager::sslErrors, this,
+                [this](QNetworkReply* reply) { m_refusedOrigins.insert(origin(reply->url())); });
+        connect(this, &QNetworkAccessManager::encrypted, this,
+                [this](QNetworkReply* reply) { m_refusedOrigins.remove(origin(reply->url())); });
     }
+
+    /// Whether the last handshake with the origin of `url` ended on its certificate.
+    bool hasRefusedCertificateOf(const QUrl& url) const { return m_refusedOrigins.contains(origin(url)); }
 
     /// Qt reuses a connection whatever it was told to trust, so each set of authorities has its own.
     static Transport& trusting(const QString& extraCa)
@@ -50,7 +59,10 @@ public:
     }
 
 private:
+    static QString origin(const QUrl& url) { return url.host() + ':' + QString::number(url.port(443)); }
+
     std::optional<QSslConfiguration> m_tls;
+    QSet<QString> m_refusedOrigins;
 };
 
 bool breaksLine(const QByteArray& text)
@@ -212,7 +224,13 @@ void HttpExchange::throwIfFailed() const
     const bool isOnlyTheStatus = status >= 400 && error >= QNetworkReply::ContentAccessDenied
                                  && error != QNetworkReply::ProtocolFailure;
     if (status == 0 || (error != QNetworkReply::NoError && !isOnlyTheStatus))
-        fail(m_hasBadCertificate ? certificate : connection, m_reply->errorString());
+        fail(m_hasBadCertificate
+                     || (error == QNetworkReply::SslHandshakeFailedError
+                         && static_cast<Transport*>(m_reply->manager())
+                                ->hasRefusedCertificateOf(m_reply->url()))
+                 ? certificate
+                 : connection,
+             m_reply->errorString());
 }
 
 } // namespace vantorel

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kMaxRedirects = 16;
 constexpr qsizetype kMaxBodyInMemory = 64 << 20;
+/// A request body beyond this is a file on its way up, and takes as long as a download may.
+constexpr qsizetype kMaxCallBody = 1 << 20;
 
 bool isSameOrigin(const QUrl& one, const QUrl& other)
 {
@@ -37,14 +39,15 @@ std::optional<HttpRequest> redirected(const HttpSession& session, HttpRequest re
         request.headers.remove("Content-Type");
     }
     if (!isSameOrigin(request.url, next)) {
+        // A body holds what the caller meant for this host alone, such as an account and its password.
+        if (!request.body.isEmpty())
+            throw refusal("A request with a body is redirected to another host");
         // Without its header this would be a request for the whole, which would then pass for the part.
         if (request.headers.value("Range"))
             throw refusal("A request for a range is redirected to another host");
         HttpHeaders harmless;
         if (const auto agent = session.headers.value("User-Agent"))
             harmless.add("User-Agent", *agent);
-        if (const auto type = request.headers.value("Content-Type"); type && !request.body.isEmpty())
-            harmless.add("Content-Type", *type);
         request.headers = harmless;
     }
     request.url = next;
@@ -88,7 +91,10 @@ Task<> readToFile(HttpExchange* exchange, DownloadPlace place, ProgressHandler o
 Task<HttpResponse> perform(HttpSession session, HttpRequest request, DownloadDestination destination,
                            ProgressHandler onProgress)
 {
-    const Duration deadline = Scheduler::shared().now() + session.resourceTimeout;
+    const bool isTransfer = destination || request.body.size() > kMaxCallBody;
+    const Duration deadline =
+        Scheduler::shared().now()
+        + (isTransfer ? session.resourceTimeout : std::min(session.resourceTimeout, session.exchangeTimeout));
     request.headers = session.headers.overriddenBy(request.headers);
 
     for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {

@@ -26,8 +26,8 @@ using ProgressHandler = std::function<void(const HttpProgress&)>;
 ///     const auto response = co_await HttpSession{.extraCa = deployment.extraCa}.send({.url = url});
 ///
 /// An answer of any status is returned; all else throws `HttpError`. Cancelling the task aborts the request.
-/// Nothing is cached. Redirects are followed, but never from https to http, and another host gets no
-/// header of ours but this session's User-Agent and the Content-Type of a body.
+/// Nothing is cached. Redirects are followed, but never from https to http; another host gets no header
+/// of ours but this session's User-Agent, and never a body.
 struct HttpSession {
     /// A PEM file of authorities to trust besides the system's; empty for none.
     QString extraCa;
@@ -37,8 +37,12 @@ struct HttpSession {
     std::shared_ptr<CookieStorage> cookieStorage;
     /// How long the server may be silent.
     Duration requestTimeout = 30s;
-    /// How long the whole transfer may take.
+    /// How long the whole transfer of a file may take.
     Duration resourceTimeout = 3600s;
+    /// How long a request whose answer is kept in memory may take as a whole, unless it sends a file: an
+    /// honest service answers within one silence, and one that trickles a byte at a time would otherwise keep
+    /// the caller waiting for the whole transfer's hour.
+    Duration exchangeTimeout = 120s;
 
     Task<HttpResponse> send(HttpRequest request, ProgressHandler onProgress = {}) const;
 

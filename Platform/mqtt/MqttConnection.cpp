@@ -9,12 +9,16 @@
 
 #include <fcntl.h>
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <openssl/crypto.h>
 #include <openssl/x509.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +27,24 @@ namespace {
 
 constexpr int kAtLeastOnce = 1;
 constexpr int kSubscriptionRefused = 0x80;
+/// Room for the topic and the rest of a message's head, besides its payload.
+constexpr int kHeadRoom = 64 * 1024;
+
+/// The broker answers with the reasons of the protocol's fifth version; callers know those of the third.
+int classicAck(int reason)
+{
+    static constexpr std::array<std::pair<int, int>, 7> kClassic{{
+        {0x84, 1}, // unsupported protocol version
+        {0x85, 2}, // client identifier not valid
+        {0x88, 3}, // server unavailable
+        {0x89, 3}, // server busy
+        {0x86, 4}, // bad user name or password
+        {0x87, 5}, // not authorized
+        {0x8C, 5}, // bad authentication method
+    }};
+    const auto found = std::ranges::find(kClassic, reason, &std::pair<int, int>::first);
+    return found == kClassic.end() ? reason : found->second;
+}
 
 QString errorText(int result)
 {
@@ -154,8 +176,14 @@ public:
         // So that a look at the process's threads tells the push channel's from the others.
         pthread_setname_np(pthread_self(), "push channel");
         const auto keepAlive = m_options.keepAlive;
-        int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
-                                       int(keepAlive.count()));
+        // Announced, so that the broker drops a message that is too long for us instead of sending it: the
+        // library would take in the whole of it before we could look at its size.
+        mosquitto_property* properties = nullptr;
+        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE,
+                                     uint32_t(m_options.payloadLimit) + kHeadRoom);
+        int result = mosquitto_connect_bind_v5(client(), qUtf8Printable(m_options.host), m_options.port,
+                                               int(keepAlive.count()), nullptr, properties);
+        mosquitto_property_free_all(&properties);
         // Otherwise a browser that we start would hold the signed-in connection open, even after our end.
         if (result == MOSQ_ERR_SUCCESS)
             fcntl(mosquitto_socket(client()), F_SETFD, FD_CLOEXEC);
@@ -168,8 +196,14 @@ public:
         }
 
         if (result != MOSQ_ERR_SUCCESS) {
-            tell([reason = errorText(result)](MqttConnection& owner) {
+            const bool isRefused = result == MOSQ_ERR_TLS && m_isCertificateRefused;
+            QString reason = errorText(result);
+            if (isRefused)
+                reason += ": the broker's certificate was refused";
+            tell([reason, isRefused](MqttConnection& owner) {
                 owner.m_isConnected = false;
+                if (isRefused)
+                    owner.m_delegate.didRefuseCertificate();
                 owner.m_delegate.didDisconnect(reason);
             });
         } else if (m_isAccepted) {
@@ -190,6 +224,7 @@ private:
     void configure()
     {
         mosquitto_threaded_set(client(), true);
+        mosquitto_int_option(client(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
         mosquitto_int_option(client(), MOSQ_OPT_TCP_NODELAY, 1);
         const QByteArray extraCa = QFile::encodeName(m_options.extraCa);
         if (const auto folders = systemAuthorityFolders()) {
@@ -210,6 +245,11 @@ private:
 
     void listen()
     {
+        // A failed handshake gives only a general TLS error; the library logs what the TLS library said.
+        mosquitto_log_callback_set(client(), [](mosquitto*, void* self, int level, const char* text) {
+            if ((level & MOSQ_LOG_ERR) != 0 && std::strstr(text, "certificate verify failed") != nullptr)
+                static_cast<Worker*>(self)->m_isCertificateRefused = true;
+        });
         mosquitto_connect_callback_set(client(), [](mosquitto*, void* self, int code) {
             static_cast<Worker*>(self)->onConnectAck(code);
         });
@@ -226,8 +266,9 @@ private:
             });
     }
 
-    void onConnectAck(int code)
+    void onConnectAck(int reason)
     {
+        const int code = classicAck(reason);
         m_isAccepted = code == 0;
         tell([code](MqttConnection& owner) {
             owner.m_isConnected = code == 0;
@@ -267,6 +308,7 @@ private:
     const std::unique_ptr<mosquitto, void (*)(mosquitto*)> m_client;
     /// The thread's alone.
     bool m_isAccepted = false;
+    bool m_isCertificateRefused = false;
 
     std::mutex m_mutex;
     MqttConnection* m_owner;

@@ -40,6 +40,8 @@ public:
         virtual void didSubscribeTopics(const QStringList& acknowledged, const QStringList& failed) = 0;
         /// The last call, whether the connection was lost or could not be made.
         virtual void didDisconnect(const QString& reason) = 0;
+        /// Called just before `didDisconnect` when the broker's certificate was the reason.
+        virtual void didRefuseCertificate() {}
     };
 
     /// Starts to connect. Throws `Error` if the options cannot be used.

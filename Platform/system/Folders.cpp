@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vantorel::Folders {
 namespace {
 
@@ -54,9 +57,23 @@ QString runtime()
 
 QString makePrivate(const QString& path)
 {
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    isPrivateFolder(path);
     return path;
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    // Made closed rather than closed afterwards: in between, another user could open it and keep it open.
+    const QFileInfo folder(path);
+    QDir().mkpath(folder.absolutePath());
+    const QByteArray name = QFile::encodeName(folder.absoluteFilePath());
+    mkdir(name.constData(), S_IRWXU);
+
+    struct stat status{};
+    if (stat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid())
+        return false;
+    // Only the folder itself: what the user keeps inside is theirs to share.
+    return (status.st_mode & 07777) == S_IRWXU || chmod(name.constData(), S_IRWXU) == 0;
 }
 
 QString home()

@@ -15,6 +15,8 @@ QString runtime();
 
 /// Makes `path` such a folder, and answers it.
 QString makePrivate(const QString& path);
+/// Does the same, and answers whether `path` is now a folder of this user that nobody else can open.
+bool isPrivateFolder(const QString& path);
 
 /// The folder in which drive folders are made.
 QString home();

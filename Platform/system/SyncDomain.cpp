@@ -48,8 +48,8 @@ QList<SyncDomain> SyncDomains::all()
 
 void SyncDomains::add(const SyncDomain& domain)
 {
-    // The placeholder has no name, and nothing to show in a folder.
-    if (!domain.displayName.isEmpty() && !QDir().mkpath(domain.folder()))
+    // The placeholder has no name, and nothing to show in a folder. The user's files are read by nobody else.
+    if (!domain.displayName.isEmpty() && !Folders::isPrivateFolder(domain.folder()))
         throw Error("Cannot create " + domain.folder());
     QList<SyncDomain> domains = all();
     domains.removeIf([&](const SyncDomain& other) { return other.identifier == domain.identifier; });

@@ -12,6 +12,7 @@ namespace {
 
 constexpr auto kDeployment = R"([service]
 extra_ca = tls/ca.pem
+administrator_tool = %3
 
 [dalvenor]
 auth = %1
@@ -92,15 +93,15 @@ Supervisor::Supervisor(const QString& folder)
     m_manifest.servicePort = m_servicePort.number();
     m_manifest.brokerPort = m_broker.port();
     save(m_layout.manifestFile(), toJson(m_manifest));
-    save(m_layout.deployment(),
-         QString(kDeployment).arg(m_manifest.serviceHost()).arg(m_broker.port()).toUtf8());
-    save(m_layout.journal(), {});
-    QFile::remove(m_layout.conditions());
-    QFile::remove(m_layout.file(kRefusal));
-
+    // The deployment names it before it checks that it is a program.
     const QString pkexec = m_layout.programs() + "/pkexec";
     save(pkexec, QString(kPkexec).arg(kInstalls, kRefusal).toUtf8());
     QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    save(m_layout.deployment(),
+         QString(kDeployment).arg(m_manifest.serviceHost()).arg(m_broker.port()).arg(pkexec).toUtf8());
+    save(m_layout.journal(), {});
+    QFile::remove(m_layout.conditions());
+    QFile::remove(m_layout.file(kRefusal));
 
     for (const char* name : {"broker", "service", "extension"})
         daemon(name).start();

@@ -76,7 +76,10 @@ void VantorelApp::processMqttError(const std::exception_ptr& error)
         Logger::error(LogCategory::push,
                       "mqtt login error: try mqtt connect failed: " + describe(cause) + ')');
         if (cause.kind == MqttError::Kind::maxRetriesExceeded)
-            m_session->tasks.launch(showMqttConnectionAlert());
+            m_session->tasks.launch(showMqttConnectionAlert(localized("alert_no_connection_info")));
+        // Signing in again does not mend this, so the user is told whom to ask.
+        if (cause.kind == MqttError::Kind::certificateRefused)
+            m_session->tasks.launch(showMqttConnectionAlert(localized("alert_push_untrusted")));
     } catch (const Error& cause) {
         const auto* driveError = dynamic_cast<const DriveError*>(&cause);
         Logger::error(LogCategory::push,
@@ -86,12 +89,11 @@ void VantorelApp::processMqttError(const std::exception_ptr& error)
     }
 }
 
-Task<> VantorelApp::showMqttConnectionAlert()
+Task<> VantorelApp::showMqttConnectionAlert(QString information)
 {
     setMqttOnline(false);
     co_await sleepFor(500ms);
-    co_await showAlert(
-        {.information = localized("alert_no_connection_info"), .primaryButtonText = localized("bt_confirm")});
+    co_await showAlert({.information = information, .primaryButtonText = localized("bt_confirm")});
     logout(LocalNotification::unconnectedNetwork());
 }
 

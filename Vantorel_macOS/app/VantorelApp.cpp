@@ -117,6 +117,8 @@ void VantorelApp::setupStatusItem()
         [this] { return new MainView(syncViewModel, popoverMenuViewModel, bannerViewModel, *this); });
     windows().menuPopover = std::make_unique<Popover>(
         [this] { return new PopoverMenuView(popoverMenuViewModel, [this] { windows().closePopovers(); }); });
+    windows().popover->setAccessibleName(localized("IDS_DRIVE_NAME_KX"));
+    windows().menuPopover->setAccessibleName(localized("tray_more"));
 
     // A browser that is already running may not get the focus, and the popover would stay on top of it.
     Workspace::handedOver().subscribe(&m_subscriber, [this] { windows().closePopovers(); });

@@ -201,7 +201,7 @@ private:
     Task<> restorePushChannelIfNeeded();
     Task<> receiveMqttMessages(Stream<ServerMessage> messages);
     void processMqttError(const std::exception_ptr& error);
-    Task<> showMqttConnectionAlert();
+    Task<> showMqttConnectionAlert(QString information);
     void requestSubscribe();
     Task<> onReceivePublicGroupUpdate(SyncMessage message);
     void disableAutoLogin();

@@ -2,6 +2,7 @@
 
 #include "Common/Formats.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "downloads/DownloadViewModel.h"
 #include "downloads/DownloadedFileList.h"
 #include "support/AppActions.h"
@@ -73,12 +74,17 @@ QWidget* contentOf(DownloadViewModel& viewModel)
 QWidget* footerOf(DownloadViewModel& viewModel, Action convert)
 {
     auto* summary = new Label({}, {.color = Colors::primaryGray800});
+    // What the summary said last, so that a screen reader hears each change once.
+    auto summaryText = std::make_shared<QString>();
     auto* button =
         new Button(localized("ALERT_CHANGE_ONLINE_TITLE"), ButtonStyle::primary(), std::move(convert));
     const auto showSelection = [=, &viewModel] {
         const qsizetype count = viewModel.checkedCount();
-        summary->setText(count > 0 ? localized("download_selected", count, checkedSizeOf(viewModel))
-                                   : QString());
+        const QString text =
+            count > 0 ? localized("download_selected", count, checkedSizeOf(viewModel)) : QString();
+        if (std::exchange(*summaryText, text) != text)
+            accessibility::announce(summary, text);
+        summary->setText(text);
         button->setEnabled(count > 0);
     };
     viewModel.selectionChanged.subscribe(button, showSelection);

@@ -3,6 +3,7 @@
 #include "BusinessLogic/FileExtension.h"
 #include "Common/Formats.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "downloads/DownloadViewModel.h"
 #include "support/LayoutMetrics.h"
 #include "toolkit/Images.h"
@@ -11,6 +12,7 @@
 #include "toolkit/Toggles.h"
 #include "toolkit/TooltipBubble.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -219,6 +221,24 @@ QWidget* columnTitle(const QString& title, int width)
     return label;
 }
 
+/// A table's cells are not widgets, and Qt tells a screen reader nothing when one is ticked.
+void tellTicked(QTableView* rows)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(rows);
+    const QModelIndex current = rows->currentIndex();
+    if (!rows->hasFocus() || !current.isValid() || !table || !table->tableInterface())
+        return;
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(current.row(), 0);
+    if (!cell)
+        return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(cell, checked);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 DownloadedFileList::DownloadedFileList(DownloadViewModel& viewModel)
@@ -243,6 +263,7 @@ DownloadedFileList::DownloadedFileList(DownloadViewModel& viewModel)
 
     const auto showSelection = [=, &viewModel] { selectAll->setChecked(viewModel.areAllChecked()); };
     viewModel.selectionChanged.subscribe(this, showSelection);
+    viewModel.selectionChanged.subscribe(rows, [rows] { tellTicked(rows); });
     showSelection();
 
     viewModel.itemsChanged.subscribe(this, [rows, &viewModel, tab = viewModel.tab()]() mutable {

@@ -1,5 +1,6 @@
 #include "notices/Installer.h"
 
+#include "Common/Deployment.h"
 #include "Logger/Logger.h"
 
 #include <QFileInfo>
@@ -15,6 +16,20 @@ struct Result {
     bool didSucceed = false;
     QString description;
 };
+
+/// Only what a tool run for the administrator may rely on. What the user's session sets, such as a search
+/// path that begins in the home folder, could put another program in the place of one that it runs.
+QProcessEnvironment cleanEnvironment()
+{
+    const QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment clean;
+    clean.insert("PATH", "/usr/sbin:/usr/bin:/sbin:/bin");
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        if (session.contains(name))
+            clean.insert(name, session.value(name));
+    }
+    return clean;
+}
 
 /// The process owns itself, and writes to a file instead of a pipe, so that it outlives us unharmed.
 Deferred<Result> runAsAdministrator(const QStringList& command)
@@ -40,7 +55,10 @@ Deferred<Result> runAsAdministrator(const QStringList& command)
     });
 
     // Without the desktop's own prompt, pkexec would wait for a password on a terminal that nobody sees.
-    process->start("pkexec", QStringList{"--disable-internal-agent"} + command);
+    process->setProcessEnvironment(cleanEnvironment());
+    process->setProgram(Deployment::current().administratorTool);
+    process->setArguments(QStringList{"--disable-internal-agent"} + command);
+    process->start();
     return result;
 }
 

@@ -38,7 +38,7 @@ QWidget* bodyOf(const NoticeItem& notice)
 NoticeDetailView::NoticeDetailView(NoticeViewModel& viewModel, const NoticeItem& noticeItem, QWidget* parent)
     : QWidget(parent)
 {
-    auto* title = new Label(noticeItem.title, {Fonts::boldFont(18)}, {.maxLines = 3});
+    auto* title = heading(new Label(noticeItem.title, {Fonts::boldFont(18)}, {.maxLines = 3}));
     auto* caption = new Label(captionOf(noticeItem), {TextStyle::Subtitle().font, Colors::greyTextColor});
     auto* close =
         new Button(localized("IDS_BTN_TEXT_CLOSE"), ButtonStyle::secondary(), [this] { window()->close(); });

@@ -21,11 +21,14 @@ struct Page {
     const char* title;
     const char* text;
     const char* button;
+    /// Said beneath the text, for someone who works without a mouse.
+    const char* keyboardText = nullptr;
 };
 
 constexpr std::array kPages{
     Page{"onboarding_folder", "onboarding_folder_title", "onboarding_folder_text", "onboarding_next"},
-    Page{"onboarding_tray", "onboarding_tray_title", "onboarding_tray_text", "onboarding_start"},
+    Page{"onboarding_tray", "onboarding_tray_title", "onboarding_tray_text", "onboarding_start",
+         "onboarding_tray_keyboard"},
 };
 constexpr int kPageCount = kPages.size();
 
@@ -37,8 +40,11 @@ QWidget* viewOf(const Page& page)
                 new ImageView(page.image),
                 column({.spacing = Spacing::small, .margins = {Inset::large, Inset::large, Inset::large, 0}},
                        {
-                           paragraph(localized(page.title), {Fonts::boldFont(18)}, centred),
+                           heading(paragraph(localized(page.title), {Fonts::boldFont(18)}, centred)),
                            paragraph(localized(page.text), {.color = Colors::subTextColor}, centred),
+                           page.keyboardText ? paragraph(localized(page.keyboardText),
+                                                         {.color = Colors::subTextColor}, centred)
+                                             : nullptr,
                        }),
                 stretch(),
             }));

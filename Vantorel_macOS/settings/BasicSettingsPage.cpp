@@ -105,6 +105,9 @@ BasicSettingsPage::BasicSettingsPage(const SettingsStorage& storage, SettingView
 {
     using PageLayout::sectionBreak;
     using PageLayout::title;
+    Label* const storageSenseLabel =
+        paragraph(localized("hybrid_storagesense_guide_1"), TextStyle::Subtitle());
+    auto* const languageLabel = new Label(localized("title_language_setting"), TextStyle::Title());
     setLayout(
         column(PageLayout::page,
                {
@@ -121,14 +124,14 @@ BasicSettingsPage::BasicSettingsPage(const SettingsStorage& storage, SettingView
                                      [this](bool isOn) { setHideIcon(isOn); }),
                    sectionBreak(),
                    title(localized("hybird_manage_file")),
-                   paragraph(localized("hybrid_storagesense_guide_1"), TextStyle::Subtitle()),
-                   storageSensePicker(),
+                   storageSenseLabel,
+                   storageSensePicker(storageSenseLabel),
                    space(8),
                    paragraph(localized("hybird_manage_onlinefile_download"), TextStyle::Subtitle()),
                    downloadManagerButton(),
                    sectionBreak(),
-                   title(localized("title_language_setting")),
-                   languagePicker(),
+                   title(languageLabel),
+                   languagePicker(languageLabel),
                    stretch(),
                }));
 
@@ -161,11 +164,12 @@ QWidget* BasicSettingsPage::autoLoginBox()
     return box;
 }
 
-QWidget* BasicSettingsPage::storageSensePicker()
+QWidget* BasicSettingsPage::storageSensePicker(Label* label)
 {
     auto* const box =
         picker(localized("hybird_manage_file"), kStorageSenseDays, m_storage,
                &BasicSettingData::storageSenseTime, [this](int index) { chooseStorageSense(index); });
+    label->setBuddy(box);
     // It shows while the stored period is none of the options.
     box->setPlaceholderText(
         localized("hybrid_storagesense_day_other", m_storage.get().basicSettings.storageSenseTime));
@@ -183,10 +187,13 @@ QWidget* BasicSettingsPage::downloadManagerButton()
     });
 }
 
-QWidget* BasicSettingsPage::languagePicker()
+QWidget* BasicSettingsPage::languagePicker(Label* label)
 {
-    return picker(localized("title_language_setting"), kLanguages, m_storage, &BasicSettingData::language,
-                  [this](int index) { m_alerts.launch(chooseLanguage(index)); });
+    auto* const box =
+        picker(localized("title_language_setting"), kLanguages, m_storage, &BasicSettingData::language,
+               [this](int index) { m_alerts.launch(chooseLanguage(index)); });
+    label->setBuddy(box);
+    return box;
 }
 
 void BasicSettingsPage::setAutoRun(bool isOn)

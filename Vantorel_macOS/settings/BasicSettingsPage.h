@@ -8,6 +8,8 @@ namespace vantorel {
 
 /// Signing in and starting, the other sessions, the task bar, storage sense and the language.
 /// It is made each time it is to be shown.
+class Label;
+
 class BasicSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -15,9 +17,10 @@ public:
 
 private:
     QWidget* autoLoginBox();
-    QWidget* storageSensePicker();
+    /// A picker says its value, and a screen reader learns what it is for from `label`.
+    QWidget* storageSensePicker(Label* label);
     QWidget* downloadManagerButton();
-    QWidget* languagePicker();
+    QWidget* languagePicker(Label* label);
 
     void setAutoRun(bool isOn);
     Task<> setDisableDuplicateLogin(bool isOn);

@@ -12,7 +12,7 @@ inline constexpr StackOptions page{.spacing = 10, .margins = all(24)};
 /// The title of a section, with the room beneath it.
 inline QLayout* title(Label* label)
 {
-    return column({.margins = {0, 0, 0, 6}}, {label});
+    return column({.margins = {0, 0, 0, 6}}, {heading(label)});
 }
 
 inline QLayout* title(const QString& text)

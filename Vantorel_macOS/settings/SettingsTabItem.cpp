@@ -1,5 +1,6 @@
 #include "settings/SettingsTabItem.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Images.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
@@ -13,6 +14,7 @@ SettingsTabItem::SettingsTabItem(const QString& title, Action onClick, QString i
     setCheckable(true);
     // The FAQ entry, the one with an icon, is a little narrower than the categories above it.
     setFixedSize(m_icon.isEmpty() ? 180 : 170, 44);
+    accessibility::setRole(this, QAccessible::PageTab);
 }
 
 void SettingsTabItem::paint(QPainter& painter)

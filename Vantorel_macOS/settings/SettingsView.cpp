@@ -2,6 +2,7 @@
 
 #include "Common/CommonNotice.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "settings/BasicSettingsPage.h"
 #include "settings/FAQSettingsPage.h"
 #include "settings/InformationSettingsPage.h"
@@ -57,6 +58,8 @@ QWidget* SettingsView::sidebar()
     auto* const onlyTab = new SettingsTabItem(localized("hybrid_setting_info"), {});
     onlyTab->setChecked(true);
     m_informationOnly = group(column({}, {centred(onlyTab), stretch()}));
+    accessibility::setRole(m_allTabs, QAccessible::PageTabList);
+    accessibility::setRole(m_informationOnly, QAccessible::PageTabList);
 
     auto* const panel = new Panel({.fill = Colors::primaryGray100},
                                   column({.margins = {5, 10, 5, 16}}, {m_allTabs, m_informationOnly}));

@@ -8,6 +8,7 @@
 #include "support/CookieValue.h"
 #include "support/VantorelError.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace vantorel {
@@ -48,6 +49,15 @@ QStringList generalTopics(const LoginInfo& login)
 QUrl brokerAddress()
 {
     return QUrl("//" + CommonConstants::Phase::prefix("alpha-", "stage-") + Deployment::current().push);
+}
+
+/// The extension may ask only for the channels of this user's drives, each named "kind.userID": a
+/// wildcard, a topic of the broker's own or one of another user would let it hear what is not this user's.
+bool isTheUsersTopic(const QString& topic, const QString& userID)
+{
+    static const QRegularExpression form(R"(\A[A-Za-z0-9_-]{1,64}\.([^#+/$\x00]{1,128})\z)");
+    const auto match = form.match(topic);
+    return match.hasMatch() && !userID.isEmpty() && match.captured(1) == userID;
 }
 
 QString listed(const QStringList& topics)
@@ -106,9 +116,21 @@ void MqttManager::subscribe(const QStringList& topics, VantorelType driveType)
         QString("MQTT subscribe — %1 topic(s), driveType: %2").arg(topics.size()).arg(rawValue(driveType)));
     QStringList added;
     QStringList known;
-    for (const QString& topic : topics)
-        (m_topics.insert(topic).second ? added : known).append(topic);
+    QStringList refused;
+    // The extension may ask before the connection is opened, and then the signed-in user is the one.
+    const auto& signedIn = SSOLogin::shared().loginInfo.get();
+    const QString userID = !m_login.user.userID.isEmpty() ? m_login.user.userID
+                           : signedIn                     ? signedIn->user.userID
+                                                          : QString();
+    for (const QString& topic : topics) {
+        if (!isTheUsersTopic(topic, userID))
+            refused.append(topic);
+        else
+            (m_topics.insert(topic).second ? added : known).append(topic);
+    }
 
+    if (!refused.isEmpty())
+        log.error("refused, not this user's: " + listed(refused));
     if (!known.isEmpty())
         log.debug("already subscribed: " + listed(known));
     if (added.isEmpty())
@@ -207,14 +229,17 @@ void MqttManager::didDisconnect(const QString& reason)
     m_connection.reset();
     // The broker forgets our topics with the connection, so the extension is asked for them again.
     m_topics.clear();
+    const bool wasCertificateRefused = std::exchange(m_wasCertificateRefused, false);
 
     if (!SSOLogin::shared().isLoggedIn()) {
         Logger::info(LogCategory::push, "User logged out. Finish stream without retrying: " + reason);
         finishStream(std::make_exception_ptr(VantorelError(VantorelError::Kind::mqttError, reason)));
     } else if (m_retryAttemptCount >= kMaxRetriesCount) {
         Logger::error(LogCategory::push, "maxRetriesExceeded");
-        finishStream(
-            std::make_exception_ptr(MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
+        finishStream(std::make_exception_ptr(
+            wasCertificateRefused
+                ? MqttError(MqttError::Kind::certificateRefused, "The broker's certificate was refused")
+                : MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
     } else if (m_retryAttemptCount == 0) {
         retry();
     } else {

@@ -41,16 +41,21 @@ public:
     /// Acts on an element of the stream, without waiting for the extension. `service` is null if that
     /// cannot be reached. A kick-out calls `host.logoutSession()`, which may destroy this manager; `host`
     /// must live on, for the alert that follows.
+    /// So that a flood cannot pile up in memory in front of a slow extension, any other message is dropped
+    /// while `kMaxWaitingMessages` wait for it.
     void handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host);
 
     /// `sharedFolder`, `myDrive`, or `unknown` for a message that is neither ours nor addressed to anyone.
     static VantorelType driveType(const SyncMessage& message);
+
+    static constexpr int kMaxWaitingMessages = 256;
 
 private:
     void didConnectAck(int code) override;
     void didReceiveMessage(const QString& topic, const QByteArray& payload) override;
     void didSubscribeTopics(const QStringList& acknowledged, const QStringList& failed) override;
     void didDisconnect(const QString& reason) override;
+    void didRefuseCertificate() override { m_wasCertificateRefused = true; }
 
     bool isConnected() const { return m_connection && m_connection->isConnected(); }
     void connect();
@@ -59,6 +64,7 @@ private:
     void finishStream(const std::exception_ptr& error = nullptr);
 
     Task<> dispatch(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host);
+    Task<> dispatchInTurn(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host);
     void handleAutoLoginChange(const SyncMessage& message);
 
     NotificationHandlerProtocol& m_handler;
@@ -67,8 +73,14 @@ private:
     std::set<QString> m_topics;
     Stream<ServerMessage>::Continuation m_events;
     int m_retryAttemptCount = 0;
+    /// By the last connection that failed.
+    bool m_wasCertificateRefused = false;
     Timer m_retryTimer;
     std::unique_ptr<MqttConnection> m_connection;
+    int m_waitingMessages = 0;
+    /// Since the extension last fell behind.
+    qint64 m_droppedMessages = 0;
+    /// Last, so that the dispatches that it ends still find the counts.
     TaskScope m_dispatches;
 };
 

@@ -82,10 +82,45 @@ void handleKickout(const SyncMessage& message, HostAppProtocol& host)
 
 void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host)
 {
-    if (const auto* const syncMessage = std::get_if<SyncMessage>(&message))
-        m_dispatches.launch(dispatch(*syncMessage, service, &host));
-    else if (const auto* const notice = std::get_if<NoticeMessage>(&message))
+    if (const auto* const notice = std::get_if<NoticeMessage>(&message)) {
         Logger::debug(LogCategory::push, "Notice: " + notice->description);
+        return;
+    }
+    const auto* const syncMessage = std::get_if<SyncMessage>(&message);
+    if (!syncMessage)
+        return;
+    // A kick-out must get through whatever else arrives.
+    if (syncMessage->action == MqttMessageActionType::kickout) {
+        m_dispatches.launch(dispatch(*syncMessage, service, &host));
+        return;
+    }
+    if (m_waitingMessages >= kMaxWaitingMessages) {
+        if (m_droppedMessages++ == 0) {
+            Logger::warn(
+                LogCategory::push,
+                QString("The extension is %1 push messages behind: more are dropped until it catches up")
+                    .arg(kMaxWaitingMessages));
+        }
+        return;
+    }
+    m_dispatches.launch(dispatchInTurn(*syncMessage, service, &host));
+}
+
+Task<> MqttManager::dispatchInTurn(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host)
+{
+    ++m_waitingMessages;
+    struct Done {
+        MqttManager& manager;
+        ~Done()
+        {
+            if (--manager.m_waitingMessages == 0 && manager.m_droppedMessages > 0) {
+                Logger::warn(LogCategory::push,
+                             QString("The extension has caught up; %1 push messages were dropped")
+                                 .arg(std::exchange(manager.m_droppedMessages, 0)));
+            }
+        }
+    } done{*this};
+    co_await dispatch(std::move(message), service, host);
 }
 
 Task<> MqttManager::dispatch(SyncMessage message, FileProviderProtocol* service, HostAppProtocol* host)

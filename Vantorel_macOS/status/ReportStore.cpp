@@ -1,5 +1,7 @@
 #include "status/ReportStore.h"
 
+#include "Logger/Logger.h"
+
 namespace vantorel {
 namespace {
 
@@ -41,7 +43,8 @@ void ReportStore::removeAll(const ReportList& list)
 
 void ReportStore::insert(SyncInfo report)
 {
-    const ReportList::Entry entry(std::move(report), m_arrivals++);
+    const quint64 arrival = m_arrivals++;
+    const ReportList::Entry entry(std::move(report), arrival);
     const SyncInfo& stored = entry.report();
     m_byKey.emplace(stored.reportKey, entry);
     if (stored.task.file)
@@ -51,6 +54,25 @@ void ReportStore::insert(SyncInfo report)
     if (ReportList* const list = problemListFor(stored))
         list->insert(entry);
     m_finishedCount += isFinished(stored) ? 1 : 0;
+    if (stored.syncStatus == SyncStatus::completed && !stored.task.isConflict()) {
+        m_completedByArrival.emplace(arrival, stored.reportKey);
+        m_arrivalOfCompleted.emplace(stored.reportKey, arrival);
+    }
+    makeRoom();
+}
+
+void ReportStore::makeRoom()
+{
+    if (m_byKey.size() <= kMostReports || m_completedByArrival.empty())
+        return;
+    if (!std::exchange(m_hasMadeRoom, true)) {
+        Logger::warn(
+            LogCategory::syncReport,
+            QString("The extension has reported over %1 items: the oldest completed ones are forgotten")
+                .arg(kMostReports));
+    }
+    while (m_byKey.size() > kMostReports && !m_completedByArrival.empty())
+        remove(m_completedByArrival.begin()->second);
 }
 
 void ReportStore::remove(qint64 reportKey)
@@ -64,6 +86,11 @@ void ReportStore::remove(qint64 reportKey)
     if (ReportList* const list = problemListFor(stored))
         list->remove(entry);
     m_finishedCount -= isFinished(stored) ? 1 : 0;
+    if (const auto completed = m_arrivalOfCompleted.find(reportKey);
+        completed != m_arrivalOfCompleted.end()) {
+        m_completedByArrival.erase(completed->second);
+        m_arrivalOfCompleted.erase(completed);
+    }
 }
 
 ReportList* ReportStore::problemListFor(const SyncInfo& report)

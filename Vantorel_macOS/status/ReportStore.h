@@ -2,6 +2,7 @@
 
 #include "status/ReportList.h"
 
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -24,8 +25,13 @@ public:
     /// Removes the reports of one of this store's lists.
     void removeAll(const ReportList& list);
 
+    /// Beyond this, the oldest completed report that is no conflict makes room. No failure and no conflict
+    /// is ever forgotten, and the status still counts what is kept.
+    static constexpr std::size_t kMostReports = 200'000;
+
 private:
     void insert(SyncInfo report);
+    void makeRoom();
     void remove(qint64 reportKey);
     ReportList* problemListFor(const SyncInfo& report);
 
@@ -37,6 +43,10 @@ private:
     std::unordered_map<qint64, ReportList::Entry> m_byKey;
     std::set<std::pair<QString, qint64>> m_keysByLocalId;
     quint64 m_arrivals = 0;
+    /// The completed reports that may make room, oldest first, and where each stands in that order.
+    std::map<quint64, qint64> m_completedByArrival;
+    std::unordered_map<qint64, quint64> m_arrivalOfCompleted;
+    bool m_hasMadeRoom = false;
 };
 
 } // namespace vantorel

@@ -39,7 +39,7 @@ QLayout* AlertWindow::header(const QString& icon, const QString& title, const QS
     QWidget* texts = group(column(
         {.spacing = 8},
         {
-            title.isEmpty() ? nullptr : paragraph(title, TextStyle::Heading()),
+            title.isEmpty() ? nullptr : heading(paragraph(title, TextStyle::Heading())),
             message.isEmpty() ? nullptr : new Label(message, messageStyle, {.maxLines = 0, .lineSpacing = 3}),
         }));
     const int tallest = screenArea().height() / 2;
@@ -67,6 +67,8 @@ void AlertWindow::present()
     show();
     raise();
     activateWindow();
+    // However it was opened, the ring shows where Enter and Space will go.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void AlertWindow::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "toolkit/Clickable.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Colors.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@ namespace vantorel {
 
 Clickable::Clickable(const QString& text, Action action)
 {
+    accessibility::setButton(this);
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -21,17 +21,17 @@ CommonErrorView::CommonErrorView(const ErrorViewModel& viewModel)
     auto* bottomLink = new Button(viewModel.bottomButtonTitle, linkStyle, viewModel.bottomButtonAction);
 
     setFixedSize(windowSize);
-    setLayout(column(
-        {.spacing = 16, .margins = {24, 0, 24, 40}},
-        {
-            stretch(),
-            new Label(viewModel.title, TextStyle::Heading(), {.maxLines = 3, .alignment = Qt::AlignCenter}),
-            m_subtitle,
-            space(24),
-            aligned(mainButton, Qt::AlignHCenter),
-            stretch(),
-            aligned(bottomLink, Qt::AlignHCenter),
-        }));
+    setLayout(column({.spacing = 16, .margins = {24, 0, 24, 40}},
+                     {
+                         stretch(),
+                         heading(new Label(viewModel.title, TextStyle::Heading(),
+                                           {.maxLines = 3, .alignment = Qt::AlignCenter})),
+                         m_subtitle,
+                         space(24),
+                         aligned(mainButton, Qt::AlignHCenter),
+                         stretch(),
+                         aligned(bottomLink, Qt::AlignHCenter),
+                     }));
     setSubtitle(viewModel.subtitle);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/CommonPopupView.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Button.h"
 #include "toolkit/Images.h"
 #include "toolkit/Label.h"
@@ -47,7 +48,12 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
     const ButtonStyle secondary = compact(ButtonStyle::secondary(), Colors::primaryTextColor);
     const ButtonStyle primary = compact(ButtonStyle::primary(), Colors::primaryWhite);
 
-    setAccessibleName(config.attributedTitle ? config.attributedTitle->text() : config.title);
+    // A card without a title is named by its message, which is all that it says.
+    const QString title = config.attributedTitle ? config.attributedTitle->text() : config.title;
+    const QString message = config.attributedMessage ? config.attributedMessage->text() : config.message;
+    accessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(title.isEmpty() ? message : title);
+    setAccessibleDescription(title.isEmpty() ? QString() : message);
     setFixedWidth(config.width);
     // Without the icon its row is empty but stays, so the title keeps the column's spacing beneath it. A
     // spacer gets no spacing of its own in a Qt stack: the spacer is that spacing.
@@ -55,8 +61,8 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
         {.spacing = 16, .margins = all(24)},
         {
             config.showIcon ? LayoutItem(badge(config.iconName)) : space(16),
-            hasTitle ? text(config.attributedTitle, config.title,
-                            {Fonts::boldFont(18), Colors::primaryTextColor}, true)
+            hasTitle ? heading(text(config.attributedTitle, config.title,
+                                    {Fonts::boldFont(18), Colors::primaryTextColor}, true))
                      : nullptr,
             text(config.attributedMessage, config.message, {.color = Colors::primaryGray800}),
             config.detailAction ? new Button(config.detailButtonText, link, config.detailAction) : nullptr,
@@ -67,7 +73,7 @@ CommonPopupView::CommonPopupView(const CommonPopupConfig& config, Action onClose
                     config.showSecondaryButton
                         ? button(config.secondaryButtonText, secondary, config.secondaryButtonAction)
                         : nullptr,
-                    button(config.primaryButtonText, primary, config.primaryButtonAction),
+                    m_defaultButton = button(config.primaryButtonText, primary, config.primaryButtonAction),
                 }),
         }));
 }
@@ -100,6 +106,11 @@ void CommonPopupView::finish(const Action& action)
 
 void CommonPopupView::showEvent(QShowEvent*)
 {
+    // A card that is a window of its own starts on its main button, and shows so.
+    if (!m_overlay && parentWidget() && parentWidget()->isWindow()) {
+        m_defaultButton->setFocus();
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     // Qt reads a window's modality as it appears, which is just after its widgets have heard of it.
     QWindow* handle = window()->windowHandle();
     if (m_isModal && handle && !handle->isVisible()) {

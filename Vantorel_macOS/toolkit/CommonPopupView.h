@@ -52,6 +52,7 @@ private:
 
     Action m_onClose;
     bool m_isModal;
+    QWidget* m_defaultButton = nullptr;
     Overlay* m_overlay = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "toolkit/DriveAlert.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
 
@@ -13,6 +14,7 @@ DriveAlert::DriveAlert(const QString& info, const QString& desc, const QString& 
     Clickable* confirmButton = button(confirm, true, std::move(confirmClosure));
     m_escapeButton = cancelButton ? cancelButton : confirmButton;
 
+    accessibility::setRole(this, QAccessible::Dialog);
     setAccessibleName(info);
     setAccessibleDescription(desc);
     setFixedWidth(380);
@@ -21,7 +23,7 @@ DriveAlert::DriveAlert(const QString& info, const QString& desc, const QString& 
                {
                    column({.spacing = 8},
                           {
-                              paragraph(info, TextStyle::Heading()),
+                              heading(paragraph(info, TextStyle::Heading())),
                               desc.isEmpty() ? nullptr : paragraph(desc, {.color = Colors::primaryGray800}),
                           }),
                    row({.spacing = 8}, {stretch(), cancelButton, confirmButton}),

@@ -1,5 +1,7 @@
 #include "toolkit/Label.h"
 
+#include "Platform/desktop/Accessibility.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -85,6 +87,12 @@ const TextBlock& Label::block(int width) const
     const bool isAttributed = !m_attributed.runs.isEmpty() && m_attributed.text() == text();
     const AttributedString content = isAttributed ? m_attributed : AttributedString(text(), m_style);
     return m_blocks.try_emplace(width, content, m_flow, width).first->second;
+}
+
+Label* heading(Label* label)
+{
+    accessibility::setRole(label, QAccessible::Heading);
+    return label;
 }
 
 Label* paragraph(const QString& text, const TextStyle& style, Qt::Alignment alignment)

@@ -44,6 +44,9 @@ private:
     mutable std::map<int, TextBlock> m_blocks;
 };
 
+/// Marks `label` as a heading for a screen reader, and returns it.
+Label* heading(Label* label);
+
 /// A label that wraps over as many lines as it needs.
 Label* paragraph(const QString& text, const TextStyle& style = {},
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);

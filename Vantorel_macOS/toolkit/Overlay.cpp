@@ -135,6 +135,8 @@ Overlay::Overlay(QWidget* host, QWidget* card, Action onEscape)
     raise();
     // The last control of a card is its main button.
     const QList<QWidget*> stops = tabStopsIn(card);
+    if (!stops.isEmpty())
+        window()->setAttribute(Qt::WA_KeyboardFocusChange); // The ring shows where Enter will go.
     (stops.isEmpty() ? this : stops.last())->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/SegmentedView.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Text.h"
 
@@ -18,6 +19,7 @@ SegmentedView::SegmentedView(int segmentedIndex, const QString& title, std::func
 {
     setCheckable(true);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    accessibility::setRole(this, QAccessible::PageTab);
 }
 
 void SegmentedView::setSelectedIndex(int selectedIndex)
@@ -55,6 +57,7 @@ SegmentedBar::SegmentedBar(const QStringList& titles, std::function<void(int)> s
     setLayout(tabs);
     setFixedHeight(kHeight);
     setSelectedIndex(0);
+    accessibility::setRole(this, QAccessible::PageTabList);
 }
 
 void SegmentedBar::setSelectedIndex(int index)

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMarkSide = 16;
 constexpr int kLabelSpacing = 8;
+constexpr int kRingGap = 5;
 
 /// A critically damped spring, over one of its periods.
 qreal spring(qreal time)
@@ -37,7 +38,7 @@ MarkedToggle::MarkedToggle(const QString& label, bool isOn, QString onImage, QSt
 
     m_fade.setDuration(500);
     m_fade.setKeyValues({{0, 0.0}, {1, 1.0}});
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(focusRect()); });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(markRect()); });
     connect(this, &QAbstractButton::toggled, this, &MarkedToggle::fadeMark);
 }
 
@@ -66,10 +67,7 @@ void MarkedToggle::setTextStyle(const TextStyle& style)
 
 TextBlock MarkedToggle::label(int width) const
 {
-    // The focus ring alone is hard to see around a mark that is blue itself.
-    return {{text(), hasKeyboardFocus(this) ? m_style.underlined() : m_style},
-            {.maxLines = 0},
-            width - m_labelStart};
+    return {{text(), m_style}, {.maxLines = 0}, width - m_labelStart};
 }
 
 QSize MarkedToggle::sizeHint() const
@@ -90,6 +88,16 @@ int MarkedToggle::heightForWidth(int width) const
 
 QRect MarkedToggle::focusRect() const
 {
+    // A ring around the mark alone is hard to see, the mark being blue itself: it goes around the label.
+    if (text().isEmpty())
+        return markRect();
+    const int start = std::max(kMarkSide + 1, m_labelStart - kRingGap);
+    const int end = std::min(m_labelStart + label(width()).size().width() + kRingGap, width());
+    return {start, 0, end - start, height()};
+}
+
+QRect MarkedToggle::markRect() const
+{
     // The mark stands level with the label's first line.
     const int top = (height() - heightForWidth(width())) / 2;
     return {0, top + (sizeHint().height() - kMarkSide) / 2, kMarkSide, kMarkSide};
@@ -101,10 +109,10 @@ void MarkedToggle::paint(QPainter& painter)
 
     painter.save();
     if (m_fade.state() == QAbstractAnimation::Running) {
-        drawImage(painter, focusRect(), isChecked() ? m_offImage : m_onImage);
+        drawImage(painter, markRect(), isChecked() ? m_offImage : m_onImage);
         painter.setOpacity(painter.opacity() * spring(m_fade.currentValue().toReal()));
     }
-    drawImage(painter, focusRect(), isChecked() ? m_onImage : m_offImage);
+    drawImage(painter, markRect(), isChecked() ? m_onImage : m_offImage);
     painter.restore();
 }
 

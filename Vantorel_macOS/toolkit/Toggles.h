@@ -30,6 +30,7 @@ protected:
 
 private:
     TextBlock label(int width) const;
+    QRect markRect() const;
     void fadeMark();
 
     QString m_onImage;

@@ -2,6 +2,7 @@
 
 #include "Common/CommonNotice.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/Popover.h"
 #include "status/SyncViewModel.h"
 #include "support/AppActions.h"
@@ -38,6 +39,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
         m_loginOffer->setVisible(!isLoggedIn);
     });
     m_menu->installEventFilter(this);
+    accessibility::setRole(m_moreButton, QAccessible::ButtonMenu);
+    accessibility::setOwner(m_menu, m_moreButton);
+    m_menu->setAccessibleName(localized("tray_more"));
 }
 
 QWidget* MainProfileView::makeAccount()

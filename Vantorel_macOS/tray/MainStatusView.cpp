@@ -1,6 +1,7 @@
 #include "tray/MainStatusView.h"
 
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "status/SyncViewModel.h"
 #include "support/AppActions.h"
 #include "toolkit/Button.h"
@@ -74,6 +75,15 @@ void MainStatusView::refresh()
     m_actionButton->setVisible(hasButton && kind != Kind::failed);
     m_failConflictBar->setText(localized("SYSTRAY_STATUS_FAIL_CRASH_COUNT", m_viewModel.failedNumbers()));
     m_failConflictBar->setVisible(hasButton && kind == Kind::failed);
+
+    QStringList spoken{m_title->text()};
+    if (count)
+        spoken << *count;
+    if (m_failConflictBar->isVisibleTo(this))
+        spoken << m_failConflictBar->text();
+    const QString status = spoken.join(", ");
+    if (std::exchange(m_spokenStatus, status) != status)
+        accessibility::announce(this, status);
 }
 
 QString MainStatusView::title() const

@@ -32,6 +32,8 @@ private:
     CountLabel* m_count;
     Button* m_actionButton;
     Button* m_failConflictBar;
+    /// What a screen reader heard last, so that it hears each change once.
+    QString m_spokenStatus;
 };
 
 } // namespace vantorel

@@ -70,8 +70,12 @@ Task<> transfer(QUrl transferPage, QUrl target)
 {
     const QString code = co_await transferCode();
     // The service takes the "+", "/" and "=" of the Base64 text as they are.
-    transferPage.setQuery("redirectUrl=" + target.toEncoded().toBase64()
-                          + "&code=" + QUrl::toPercentEncoding(code));
+    const QString query = "redirectUrl=" + target.toEncoded().toBase64();
+    transferPage.setQuery(query + "&code=" + QUrl::toPercentEncoding(code));
+    // Anyone on this computer could read the code on the browser's command line, and sign in with it.
+    if (Workspace::openPrivateWebAddress(transferPage))
+        co_return;
+    transferPage.setQuery(query + "&code=");
     Workspace::openWebAddress(transferPage);
 }
 

@@ -1,5 +1,7 @@
 #include "tray/PopoverMenuView.h"
 
+#include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Clickable.h"
 #include "toolkit/Images.h"
 #include "toolkit/Text.h"
@@ -10,7 +12,11 @@ namespace vantorel {
 
 class CustomMenuButton : public Clickable {
 public:
-    CustomMenuButton() { setFixedHeight(32); }
+    CustomMenuButton()
+    {
+        setFixedHeight(32);
+        accessibility::setRole(this, QAccessible::MenuItem);
+    }
 
     PopoverAction action() const { return m_entry.action; }
 
@@ -43,6 +49,8 @@ PopoverMenuView::PopoverMenuView(PopoverMenuViewModel& viewModel, std::function<
     , m_dismiss(std::move(dismiss))
 {
     setFixedWidth(menuWidth);
+    accessibility::setRole(this, QAccessible::PopupMenu);
+    setAccessibleName(localized("tray_more"));
     viewModel.entries().observe(this, [this](const auto& entries) { showEntries(entries); });
 }
 

@@ -1,4 +1,5 @@
 #include "Common/CommonConstants.h"
+#include "Common/Deployment.h"
 #include "Parlowe/NoticeManager.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/SecretStore.h"
@@ -71,6 +72,14 @@ TEST_F(SignIn, TheWindowSaysWhatWentWrongAndTakesAnotherTry)
     ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_unavailable")));
 
     sandbox.run({"start", "service"});
+    const Deployment deployment = Deployment::current();
+    Deployment untrusting = deployment;
+    untrusting.extraCa.clear();
+    Deployment::setCurrent(untrusting);
+    submitSignIn();
+    ASSERT_EVENTUALLY(textsOf(signInWindow()).contains(localized("login_error_untrusted")));
+
+    Deployment::setCurrent(deployment);
     signIn();
     EXPECT_FALSE(signInWindow());
 }

@@ -1,4 +1,5 @@
 #include "Common/Deployment.h"
+#include "Platform/http/HttpSession.h"
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
 
@@ -120,6 +121,16 @@ TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
     ASSERT_EVENTUALLY(wasOpened("file://" + Folders::home()));
     app().syncViewModel.openTrash.send();
     ASSERT_EVENTUALLY(wasOpened("/drive/web/trash") && wasOpened("&code="));
+
+    // The code reaches the browser through a file of the user's, and still signs it in. Outside browsers
+    // the name of the transfer host does not resolve, so the visitor asks the service itself.
+    EXPECT_FALSE(browser.handedOver().join(' ').contains("code="));
+    QUrl page(browser.opened().filter("&code=").first());
+    page.setAuthority(Deployment::current().domains["dalvenor"].auth);
+    const HttpSession visitor{.extraCa = Deployment::current().extraCa,
+                              .cookieStorage = std::make_shared<CookieStorage>()};
+    EXPECT_THAT(run(visitor.send({.url = page})).data.toStdString(),
+                testing::HasSubstr(sandbox.account().name.toStdString()));
     choose(PopoverAction::openHelp);
     ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
 }

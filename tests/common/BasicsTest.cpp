@@ -4,6 +4,7 @@
 #include "Common/Formats.h"
 #include "Logger/LazyLogger.h"
 #include "Platform/system/Folders.h"
+#include "Platform/system/Scheduler.h"
 #include "support/CompareVersion.h"
 #include "support/CookieValue.h"
 #include "tests/support/Testing.h"
@@ -34,6 +35,8 @@ TEST(Deployment, ABrokenFileIsRefusedWithItsNameAndTheKey)
              {"help = localhost:8443", "help = me@localhost", "\"help\""},
              {"phase = real", "phase = beta", "\"phase\""},
              {";extra_ca", "extra_ca", "\"extra_ca\""},
+             {";administrator_tool = /usr/bin/pkexec", "administrator_tool = pkexec",
+              "\"administrator_tool\""},
          }) {
         writeFile(path, readFile(kExample).replace(line, replacement));
         EXPECT_THAT([&] { Deployment::load(path); },
@@ -128,10 +131,35 @@ TEST(Logger, WritesWhatIsRecordedAndLetsNoTextForgeALine)
                 AllOf(HasSubstr("[error] [login] flow | name\n    [2026]"), Not(HasSubstr("chatter"))));
 }
 
+TEST(Logger, CountsAFloodOfLinesOfAKindInsteadOfWritingThem)
+{
+    Scheduler::shared().freeze();
+    const auto flood = [](const QString& text, int count) {
+        for (int line = 0; line < count; ++line)
+            Logger::warn(LogCategory::push, text + QString::number(line));
+    };
+    const auto linesWith = [](const QString& text) { return logText().count(text); };
+
+    flood("Could not decode sync message: ", 10'000);
+    Logger::warn(LogCategory::push, "Another kind of line");
+    EXPECT_EQ(linesWith("Could not decode sync message: "), 20);
+    EXPECT_EQ(linesWith("Another kind of line"), 1);
+
+    // The count is told with the first line after the window, and a new window begins.
+    Scheduler::shared().advance(60s);
+    flood("Could not decode sync message: ", 30);
+    EXPECT_EQ(linesWith("\"Could not decode sync message: 20…\" repeated 9980 times"), 1);
+    EXPECT_EQ(linesWith("Could not decode sync message: "), 41);
+
+    Scheduler::shared().advance(60s);
+    Logger::warn(LogCategory::general, "Something else");
+    EXPECT_EQ(linesWith("repeated 10 times"), 1);
+}
+
 TEST(Logger, StaysWithinItsSize)
 {
     for (int line = 0; line < 5000; ++line)
-        Logger::info(LogCategory::general, QString(100'000, 'x'));
+        Logger::info(LogCategory::general, QString::number(line) + QString(100'000, 'x'));
     qint64 size = 0;
     for (const QFileInfo& file : QDir(Logger::logFolder()).entryInfoList(QDir::Files))
         size += file.size();

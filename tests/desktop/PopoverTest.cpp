@@ -1,6 +1,7 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/Window.h"
+#include "tests/support/Accessible.h"
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
 
@@ -75,6 +76,19 @@ TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
         ASSERT_EVENTUALLY(isGone());
     }
     EXPECT_EQ(builds, 1);
+}
+
+TEST_F(PopoverTest, IsAWindowByNameThatSaysWhenItOpens)
+{
+    Hearing hearing;
+    popover.setAccessibleName("Vantorel");
+    open();
+    const QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&popover);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Vantorel");
+    EXPECT_TRUE(std::ranges::any_of(hearing.events(), [&](const Hearing::Heard& heard) {
+        return heard.object == &popover && heard.type == QAccessible::StateChanged && heard.changed.active;
+    }));
 }
 
 TEST_F(PopoverTest, GrowsAwayFromItsAnchorAndKeepsItsCornersRound)

@@ -1,6 +1,7 @@
 #include "Common/Localization.h"
 #include "downloads/DownloadManagerView.h"
 #include "downloads/DownloadViewModel.h"
+#include "tests/support/Accessible.h"
 #include "tests/support/RecordingApp.h"
 #include "tests/support/Testing.h"
 #include "tests/support/Widgets.h"
@@ -94,6 +95,41 @@ TEST_F(DownloadManager, ConvertsWhatWasCheckedByMouseAndKeyboardOnlyAfterTheConf
 
     viewModel.showConversionResult({.succeeded = 7, .failed = 1});
     EXPECT_THAT(textsOf(&view), Contains(localized("ALERT_CHANGE_ONLINE_DONE", 7, 1)));
+}
+
+TEST_F(DownloadManager, AScreenReaderHearsEachTickAndEachNewSummaryOnce)
+{
+    const Hearing hearing;
+    EXPECT_THAT(accessibilityFaults(&view), testing::IsEmpty());
+    QAccessibleInterface* table =
+        QAccessible::queryAccessibleInterface(rows)->tableInterface()->cellAt(0, 0)->parent();
+    const auto cell = [&](int row) { return table->tableInterface()->cellAt(row, 0); };
+    EXPECT_EQ(cell(0)->text(QAccessible::Name), "m1.txt");
+    EXPECT_TRUE(cell(0)->state().checkable);
+    EXPECT_FALSE(cell(0)->state().checked);
+
+    rows->setFocus();
+    rows->setCurrentIndex(rows->model()->index(1, 0));
+    QTest::keyClick(rows, Qt::Key_Space);
+    QTest::keyClick(rows, Qt::Key_Up);
+    QTest::keyClick(rows, Qt::Key_Space);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_TRUE(cell(1)->state().checked);
+    const auto ticks = std::ranges::count_if(hearing.events(), [](const Hearing::Heard& heard) {
+        return heard.type == QAccessible::StateChanged && heard.changed.checked
+               && heard.role == QAccessible::Cell;
+    });
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(hearing.announcements(),
+              QStringList({"1 selected (1.0 KB)", "2 selected (2.0 KB)", "1 selected (1.0 KB)"}));
+
+    // Another tab tells of itself; the summary is said again only if it changed.
+    findAccessible(&view, QAccessible::PageTab, viewModel.tabTitle(DownloadTab(2)))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(
+        findAccessible(&view, QAccessible::PageTab, viewModel.tabTitle(DownloadTab(2)))->state().selected);
+    EXPECT_EQ(hearing.announcements().size(), 3);
 }
 
 TEST_F(DownloadManager, OnlyANameThatIsCutHasABubbleAndOnlyUntilThePointerLeaves)

@@ -6,8 +6,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -233,6 +235,75 @@ TEST_F(Http, AHandshakeThatNeverEndsTimesOutAndSoDoesTheWholeTransfer)
     }
 }
 
+/// A plain server that answers whatever a test writes, as slowly as the test writes it.
+struct RawServer {
+    RawServer()
+    {
+        EXPECT_TRUE(listener.listen(QHostAddress::LocalHost));
+        QObject::connect(&listener, &QTcpServer::newConnection,
+                         [this] { peer = listener.nextPendingConnection(); });
+    }
+    HttpRequest request() const
+    {
+        return {.url = QUrl(QString("http://127.0.0.1:%1/").arg(listener.serverPort()))};
+    }
+    void write(const QByteArray& bytes) const
+    {
+        peer->write(bytes);
+        peer->flush();
+    }
+
+    QTcpServer listener;
+    QPointer<QTcpSocket> peer;
+};
+
+TEST_F(Http, AnAnswerThatTricklesInIsGivenUpTwoMinutesAfterTheRequest)
+{
+    Scheduler::shared().freeze();
+    RawServer raw;
+    qint64 received = 0;
+    start(session.send(raw.request(),
+                       [&](const HttpProgress& progress) { received = progress.completedUnitCount; }));
+    ASSERT_EVENTUALLY(raw.peer);
+    raw.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+    // A byte every five seconds: never silent for long, and never done.
+    for (int second = 0; second < 115; second += 5) {
+        raw.write("x");
+        ASSERT_EVENTUALLY(received == second / 5 + 1);
+        Scheduler::shared().advance(5s);
+        ASSERT_EQ(failure, std::nullopt) << second;
+    }
+    Scheduler::shared().advance(5s);
+    ASSERT_EVENTUALLY(failure == timedOut);
+}
+
+TEST_F(Http, HeadsWithoutEndAndChunksThatLieFailOnceSilentAtTheLatest)
+{
+    Scheduler::shared().freeze();
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    // Qt knows of no answer until it has a whole head, so a head without end is silence.
+    const std::vector<std::pair<const char*, QByteArray>> answers{
+        {"an endless header line", ok + "X-Long: " + QByteArray(8 << 20, 'a')},
+        {"endless header lines", ok + QByteArray("X-Many: a\r\n").repeated(1 << 20)},
+        {"a chunk size that is no number", chunked + "zz\r\nab\r\n0\r\n\r\n"},
+        {"a chunk that promises more than comes",
+         chunked + "7fffffffffffffff\r\n" + QByteArray(1 << 20, 'a')},
+        {"a chunk longer than it said", chunked + "2\r\nabcdef\r\n"},
+    };
+    for (const auto& [what, answer] : answers) {
+        failure.reset();
+        RawServer raw;
+        start(session.send(raw.request()));
+        ASSERT_EVENTUALLY(raw.peer);
+        raw.write(answer);
+        ASSERT_EVENTUALLY(failure || !raw.peer || raw.peer->bytesToWrite() == 0);
+        settle();
+        Scheduler::shared().advance(30s);
+        EXPECT_TRUE(waitFor([&] { return failure.has_value(); }, 5s)) << what;
+    }
+}
+
 TEST_F(Http, ARedirectWithinTheHostKeepsHeadersAndKeepsTheBodyOnlyIfItAsksTo)
 {
     for (const auto& [status, method, body] : {std::tuple{301, "GET", ""},
@@ -267,6 +338,20 @@ TEST_F(Http, ARedirectCarriesNothingOfOursToAnotherHost)
         for (const auto& [name, value] : arrived.headers)
             EXPECT_FALSE(value.contains("secret")) << name.data();
     }
+
+    // A form that asks to be sent on as it is goes nowhere; one that becomes a plain GET may go on.
+    const qsizetype arrivedBefore = server.requests().size();
+    for (const int status : {307, 308}) {
+        redirect("/old", "https://" + elsewhere + "/new", status);
+        EXPECT_EQ(failureOf({"POST", QUrl(server.url("/old")), {}, "password=secret"}),
+                  HttpError::Kind::redirect)
+            << status;
+    }
+    EXPECT_EQ(server.requests().size(), arrivedBefore + 2);
+    redirect("/old", "https://" + elsewhere + "/new", 302);
+    run(session.send({"POST", QUrl(server.url("/old")), {}, "password=secret"}));
+    EXPECT_EQ(server.requests().last().method, "GET");
+    EXPECT_EQ(server.requests().last().body, "");
 }
 
 TEST_F(Http, ARedirectNeverLeavesHttpsAndNeverGoesOnForEver)

@@ -34,11 +34,13 @@ struct Recorder : MqttConnection::Delegate {
         topics += acknowledged;
     }
     void didDisconnect(const QString& reason) override { disconnects.append(reason); }
+    void didRefuseCertificate() override { ++refusedCertificates; }
 
     std::vector<int> acks;
     QStringList messages;
     QStringList topics;
     QStringList disconnects;
+    int refusedCertificates = 0;
 };
 
 struct MqttConnectionTest : testing::Test {
@@ -110,6 +112,21 @@ TEST_F(MqttConnectionTest, DeliversWhatIsSubscribedAndFitsThenTakesItsLeave)
     ASSERT_EVENTUALLY(broker.log().contains("Client desk disconnected."));
     test::settle();
     EXPECT_THAT(heard.disconnects, IsEmpty());
+}
+
+TEST_F(MqttConnectionTest, TheBrokerKeepsAMessageTooLongForUsToItself)
+{
+    options.payloadLimit = 1024;
+    MqttConnection connection(options, heard);
+    ASSERT_EVENTUALLY(connection.isConnected());
+    connection.subscribe({"a"});
+    ASSERT_EVENTUALLY(heard.topics == QStringList{"a"});
+
+    broker.client().publish("a", QByteArray(4 << 20, 'x'));
+    broker.client().publish("a", "small");
+    ASSERT_EVENTUALLY(!heard.messages.isEmpty());
+    EXPECT_THAT(heard.messages, ElementsAre("a=small"));
+    EXPECT_TRUE(broker.log().contains("Dropping too large outgoing PUBLISH for desk"));
 }
 
 TEST_F(MqttConnectionTest, SleepsWhileIdleAndReportsALostBroker)
@@ -185,6 +202,7 @@ TEST_F(MqttConnectionTest, NeverShowsThePasswordToAnUnprovenBroker)
         const MqttConnection connection(options, recorder);
         ASSERT_EVENTUALLY(!recorder.disconnects.isEmpty() || !recorder.acks.empty());
         EXPECT_THAT(recorder.acks, IsEmpty());
+        EXPECT_EQ(recorder.refusedCertificates, 1);
     }
     EXPECT_FALSE((broker.log() + impostor.log()).contains("ann"));
 }
@@ -199,6 +217,7 @@ TEST_F(MqttConnectionTest, ReportsARefusedPasswordAndABrokerThatIsDown)
     broker.kill();
     const MqttConnection unanswered(options, heard);
     ASSERT_EVENTUALLY(heard.disconnects.size() == 2);
+    EXPECT_EQ(heard.refusedCertificates, 0);
 
     options.extraCa = folder.filePath("missing.pem");
     EXPECT_THROW(MqttConnection(options, heard), Error);

@@ -6,18 +6,23 @@
 namespace vantorel::test {
 namespace {
 
-TEST(CookieText, ALineGivesACookieWithTheFourAttributesThatCount)
+TEST(CookieText, ALineGivesACookieWithEveryAttributeThatTheServiceSet)
 {
     qputenv("TZ", "JST-9");
     const std::pair<const char*, const char*> cases[]{
         {"a=b", "a=b; domain=.given; path=/"},
-        {" \ta=b=c= ;PATH=/p=q; Domain=.own;SECURE=no; HttpOnly; Max-Age=1",
-         "a=b=c=; secure; domain=.own; path=/p"},
+        {" \ta=b=c= ;PATH=/p=q; Domain=.own;SECURE=no; httponly; SameSite=strict",
+         "a=b=c=; secure; HttpOnly; SameSite=Strict; domain=.own; path=/p"},
+        {"a=b; SameSite=Lax", "a=b; SameSite=Lax; domain=.given; path=/"},
+        {"a=b; SameSite=None; Secure", "a=b; secure; SameSite=None; domain=.given; path=/"},
+        {"a=b; SameSite=sometimes", "a=b; domain=.given; path=/"},
         {"a=; path=/1; path=/2; domain; path =/3", "a=; domain=.given; path=/2"},
         {"a=b; domain=", "a=b; path=/"},
         {"a=b; expires=2200-01-01T09:00:00Z",
          "a=b; expires=Wed, 01-Jan-2200 00:00:00 GMT; domain=.given; path=/"},
-        {"a=b; expires=Wed, 01 Jan 2200 00:00:00 GMT", "a=b; domain=.given; path=/"},
+        {"a=b; expires=Wed, 01 Jan 2200 00:00:00 GMT",
+         "a=b; expires=Wed, 01-Jan-2200 00:00:00 GMT; domain=.given; path=/"},
+        {"a=b; expires=someday", "a=b; domain=.given; path=/"},
         {"a; b=c", "none"},
         {"=b", "none"},
         {"", "none"},
@@ -27,6 +32,17 @@ TEST(CookieText, ALineGivesACookieWithTheFourAttributesThatCount)
         const auto cookie = toCookie(line, ".given");
         EXPECT_EQ(cookie ? cookie->toRawForm() : "none", expected) << line;
     }
+
+    // A maximum age counts from now and outweighs an expiry in either order.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const char* line : {"a=b; Max-Age=60; expires=Wed, 01 Jan 2200 00:00:00 GMT",
+                             "a=b; expires=2200-01-01T09:00:00Z; max-age=60"}) {
+        const QDateTime expiry = toCookie(line, ".given")->expirationDate();
+        EXPECT_TRUE(expiry >= now.addSecs(59) && expiry <= now.addSecs(70)) << line;
+    }
+    EXPECT_LT(toCookie("a=b; Max-Age=0", ".given")->expirationDate(), QDateTime::currentDateTimeUtc());
+    EXPECT_LT(toCookie("a=b; Max-Age=99999999999999", ".given")->expirationDate(), now.addYears(2));
+    EXPECT_TRUE(toCookie("a=b; Max-Age=soon", ".given")->isSessionCookie());
 }
 
 TEST(CookieText, TheCookieDomainDecidesWhichHostsGetTheLogin)

@@ -17,12 +17,7 @@ namespace {
 using testing::Contains;
 
 struct OldDrive : testing::Test {
-    OldDrive()
-    {
-        qputenv("XDG_DATA_DIRS", folder.filePath("system").toUtf8());
-        // A program of its own, so that no other test's process can run the same command.
-        QFile::copy("/bin/sh", shell);
-    }
+    OldDrive() { qputenv("XDG_DATA_DIRS", folder.filePath("system").toUtf8()); }
 
     ~OldDrive() override
     {
@@ -35,21 +30,35 @@ struct OldDrive : testing::Test {
     void install(const QString& command) const
     {
         writeFile(launcher, "[Desktop Entry]\nTryExec=sh\nExec=" + command.toUtf8()
-                                + "\n\n[Desktop Action other]\nExec=" + shell.toUtf8() + '\n');
+                                + "\n\n[Desktop Action other]\nExec=" + folder.filePath("other").toUtf8()
+                                + '\n');
     }
 
-    QString script(const QString& name, const QByteArray& start = {}) const
+    /// A program of its own, so that no other test's process can run it.
+    QString program(const QString& name) const
     {
-        writeFile(folder.filePath(name), "#!/bin/sh\n" + start + "\necho up; read never\n");
+        QFile::copy("/bin/sleep", folder.filePath(name));
+        return folder.filePath(name);
+    }
+
+    QString script(const QString& name) const
+    {
+        writeFile(folder.filePath(name), "#!/bin/sh\nsleep 600\n");
         QFile::setPermissions(folder.filePath(name), QFile::ReadOwner | QFile::ExeOwner);
         return folder.filePath(name);
     }
 
-    QProcess& start(const QString& program, const QStringList& arguments = {})
+    /// Ignoring a signal is passed on to the program, which lets one stand for a client that will not quit.
+    QProcess& start(const QString& program, const QStringList& arguments = {"600"}, bool ignoresQuit = false)
     {
         QProcess& process = processes.emplace_back();
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForReadyRead());
+        const QString command = (ignoresQuit ? "trap '' TERM; " : "") + QString(R"(exec "$0" "$@")");
+        process.start("/bin/sh", QStringList{"-c", command, program} + arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(waitFor([&] {
+            return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process.processId()))
+                   == QFileInfo(QStandardPaths::findExecutable(program)).canonicalFilePath();
+        }));
         return process;
     }
 
@@ -59,43 +68,42 @@ struct OldDrive : testing::Test {
     }
 
     QTemporaryDir folder;
-    QString shell = folder.filePath("interpreter");
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QString launcher = data + "/applications/com.corvalen.tolvane.desktop";
     std::list<QProcess> processes;
 };
 
-TEST_F(OldDrive, IsKnownOnlyByTheWholeCommandOfItsLauncher)
+TEST_F(OldDrive, IsKnownOnlyByItsOwnProgramNeverByOneThatRunsOthers)
 {
-    const QString client = script("old drive with a long name");
-    start(shell, {script("bystander")});
-    start(shell, {client});
+    const QString client = program("old drive with a long name");
+    start(program("bystander"));
+    start(client, {"599"});
     EXPECT_FALSE(isFound());
 
     install(QString(R"(env MODE=tray "%1" --tray %U)").arg(client));
-    start(client, {"--help"});
-    EXPECT_FALSE(isFound());
-    start(client, {"--tray", "a file"});
     EXPECT_TRUE(isFound());
 
-    // A program that merely has the script open is not the application.
-    install('"' + script("opened") + '"');
-    start(shell, {folder.filePath("opened")});
-    EXPECT_FALSE(isFound());
-
-    install(shell + ' ' + script("main"));
-    EXPECT_FALSE(isFound());
-    start(shell, {folder.filePath("main")});
-    EXPECT_TRUE(isFound());
+    // A shell, an interpreter or a program handed a script first could be running anything of the user's.
+    start("/bin/sh", {script("script")});
+    start("perl", {"-e", "sleep 600"});
+    start(program("runner"));
+    for (const QString& command :
+         QStringList{"sh -c 'sleep 600'", "env perl %U", '"' + script("script") + '"',
+                     folder.filePath("runner") + ' ' + script("main")}) {
+        install(command);
+        EXPECT_FALSE(isFound()) << command.toStdString();
+    }
 }
 
 TEST_F(OldDrive, IsRemovedOnlyAfterTheConfirmationAndNothingElseIsTouched)
 {
-    install(script("client"));
+    install(program("client"));
     const QProcess& client = start(folder.filePath("client"));
-    const QProcess& bystander = start(script("client2"));
+    const QProcess& bystander = start(program("client2"));
     const QString neighbour = data + "/applications/com.corvalen.tolvane.Editor.desktop";
     writeFile(neighbour, "[Desktop Entry]\nExec=" + folder.filePath("client2").toUtf8());
+    const QString loginItem = QDir::home().filePath(".config/autostart/com.corvalen.tolvane.desktop");
+    writeFile(loginItem, "[Desktop Entry]\nExec=" + folder.filePath("client").toUtf8());
 
     OldDriveRunningPublisher publisher;
     EXPECT_EQ(publisher.state.get(), OldDriveRunning::noRunning);
@@ -112,8 +120,8 @@ TEST_F(OldDrive, IsRemovedOnlyAfterTheConfirmationAndNothingElseIsTouched)
     EXPECT_THAT(textsOf(openAlert()), Contains(localized("old_exp_delete_success_kx")));
     ASSERT_EVENTUALLY(client.state() == QProcess::NotRunning);
     EXPECT_FALSE(QFile::exists(launcher));
-    EXPECT_EQ(QDir(data + "/Trash/files").entryList(QDir::Files),
-              QStringList{"com.corvalen.tolvane.desktop"});
+    EXPECT_FALSE(QFile::exists(loginItem));
+    EXPECT_EQ(QDir(data + "/Trash/files").entryList(QDir::Files).size(), 2);
 
     EXPECT_EQ(bystander.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(neighbour));
@@ -122,8 +130,8 @@ TEST_F(OldDrive, IsRemovedOnlyAfterTheConfirmationAndNothingElseIsTouched)
 
 TEST_F(OldDrive, OneThatWillNotQuitIsNotForcedAndKeepsSyncPaused)
 {
-    install(script("client", "trap '' TERM"));
-    const QProcess& client = start(folder.filePath("client"));
+    install(program("client"));
+    const QProcess& client = start(folder.filePath("client"), {"600"}, true);
     OldDriveRunningPublisher publisher;
     ASSERT_EVENTUALLY(publisher.state.get() == OldDriveRunning::running);
 

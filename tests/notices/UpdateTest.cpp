@@ -26,16 +26,26 @@ struct Update : NoticeFixture {
         notice.update->sha256 =
             QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex().toUpper();
         server.answer("GET", "/package", {.body = package});
-        qputenv("PATH", tools.path().toUtf8() + ':' + qgetenv("PATH"));
+        Deployment deployment = Deployment::current();
+        deployment.administratorTool = tools.filePath("pkexec");
+        Deployment::setCurrent(deployment);
         makePkexec("exit 0");
+
+        // One that the user's search path finds first is never the one asked.
+        writeFile(searched.filePath("pkexec"), "#!/bin/sh\ntouch \"$(dirname \"$0\")/asked\"\n");
+        QFile::setPermissions(searched.filePath("pkexec"), QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", searched.path().toUtf8() + ':' + qgetenv("PATH"));
+        qputenv("BASH_ENV", QDir::home().filePath(".bashrc").toUtf8());
     }
 
-    /// A pkexec that records its arguments, the package and the mode of its folder, and installs nothing.
+    /// A pkexec that records its arguments, its search path, the package and the mode of its folder, and
+    /// installs nothing.
     void makePkexec(const QByteArray& ending) const
     {
         writeFile(tools.filePath("pkexec"), R"sh(#!/bin/sh
 cd "$(dirname "$0")"
 for package; do printf '%s\n' "$package" >> arguments; done
+env > environment
 cp "$package" package
 stat -c %a "$(dirname "$package")" > mode
 )sh" + ending);
@@ -66,6 +76,7 @@ stat -c %a "$(dirname "$package")" > mode
     }
 
     QTemporaryDir tools;
+    QTemporaryDir searched;
     QByteArray package = QByteArray(300'000, 'p');
     NoticeItem notice = release("90");
 };
@@ -81,6 +92,9 @@ TEST_F(Update, InstallsTheVerifiedPackageOnceFromAPrivateFolder)
                 ElementsAre("--disable-internal-agent", "/usr/bin/apt-get", "install", "--yes", testing::_));
     EXPECT_TRUE(readFile(tools.filePath("package")) == package);
     EXPECT_EQ(readFile(tools.filePath("mode")), "700\n");
+    EXPECT_FALSE(QFile::exists(searched.filePath("asked")));
+    EXPECT_TRUE(readFile(tools.filePath("environment")).contains("PATH=/usr/sbin:/usr/bin:/sbin:/bin\n"));
+    EXPECT_FALSE(readFile(tools.filePath("environment")).contains("BASH_ENV"));
     EXPECT_FALSE(openAlert());
     EXPECT_FALSE(isAnyFileLeft());
 }
@@ -190,7 +204,7 @@ TEST_F(Update, TheInstallerTakesAnyPathAsOneArgumentAndFailsWithoutPkexec)
     EXPECT_TRUE(run(Installer::installPackage(path)));
     EXPECT_EQ(arguments().mid(4), QStringList{path});
 
-    qputenv("PATH", "/nowhere");
+    QFile::remove(tools.filePath("pkexec"));
     EXPECT_FALSE(run(Installer::installPackage(path)));
 }
 

@@ -5,6 +5,7 @@
 #include "settings/InformationSettingsPage.h"
 #include "settings/SessionList.h"
 #include "tests/settings/SettingsFixture.h"
+#include "tests/support/Accessible.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QClipboard>
@@ -63,6 +64,50 @@ TEST_F(SettingsViewTest, TabStopsOnlyAtControlsWithANameOnEveryPage)
         EXPECT_GT(stops, 4);
         EXPECT_EQ(window->focusWidget(), first);
     }
+}
+
+TEST_F(SettingsViewTest, AScreenReaderMeetsAWindowOfPageTabsHeadingsAndLabelledPickers)
+{
+    using enum SettingsCategory;
+    const Hearing hearing;
+    open(basic);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
+    EXPECT_EQ(
+        namesOf(window.get(), QAccessible::PageTab),
+        QStringList({localized("hybrid_setting_general_default"), localized("hybrid_noti_filenoti").trimmed(),
+                     localized("hybrid_setting_info"), localized("IDS_SETTINGS_MENU_FAQ")}));
+    EXPECT_TRUE(
+        findAccessible(window.get(), QAccessible::PageTab, localized("hybrid_setting_general_default"))
+            ->state()
+            .selected);
+    EXPECT_THAT(namesOf(window.get(), QAccessible::Heading),
+                testing::Contains(localized("title_language_setting")));
+
+    // Each picker says its value, and its label says what it is for.
+    QStringList labels;
+    for (QAccessibleInterface* picker : accessibleTree(window.get())) {
+        if (picker->role() != QAccessible::ComboBox)
+            continue;
+        for (const auto& [label, relation] : picker->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+    }
+    EXPECT_EQ(labels,
+              QStringList({localized("hybrid_storagesense_guide_1"), localized("title_language_setting")}));
+
+    for (const SettingsCategory category : {basic, notification, information, faq}) {
+        open(category);
+        EXPECT_THAT(accessibilityFaults(window.get()), IsEmpty()) << qToUnderlying(category);
+        for (QAccessibleInterface* box : accessibleTree(window.get())) {
+            if (box->role() == QAccessible::CheckBox)
+                EXPECT_TRUE(box->state().checkable) << describe(box).toStdString();
+        }
+    }
+
+    open(information);
+    click("IDS_BTN_COPY");
+    const QAccessibleInterface* note = findAccessible(window.get(), QAccessible::Dialog);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(QAccessible::Name), localized("hybrid_information_copy"));
 }
 
 TEST_F(SettingsViewTest, LogoutAndAForcedUpdateLeaveOnlyTheInformation)

@@ -60,19 +60,19 @@ struct MqttManagerTest : testing::Test, NotificationHandlerProtocol {
 TEST_F(MqttManagerTest, ConnectsAsTheLoginAndFollowsTheExtensionsTopics)
 {
     broker.start();
-    manager.subscribe({"early", "early", "dropped"}, VantorelType::myDrive);
-    manager.unsubscribe({"dropped", "unknown"});
+    manager.subscribe({"my.ann", "my.ann", "dropped.ann"}, VantorelType::myDrive);
+    manager.unsubscribe({"dropped.ann", "unknown.ann"});
     open();
-    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"early"});
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"my.ann"});
     const QString identity =
         "driveMacSync-" + Device::clientKey() + ':' + Device::ipAddress().value_or("0.0.0.0");
     EXPECT_THAT(broker.log().toStdString(),
-                HasSubstr(identity.toStdString() + " (p2, c1, k80, u'oblen.r1.u1')"));
+                HasSubstr(identity.toStdString() + " (p5, c1, k80, u'oblen.r1.u1')"));
 
-    manager.subscribe({"early", "late"}, VantorelType::sharedFolder);
-    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"early", "late"});
-    manager.unsubscribe({"early"});
-    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"late"});
+    manager.subscribe({"my.ann", "shared.ann"}, VantorelType::sharedFolder);
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"my.ann", "shared.ann"});
+    manager.unsubscribe({"my.ann"});
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"shared.ann"});
 
     try {
         open();
@@ -88,6 +88,20 @@ TEST_F(MqttManagerTest, ConnectsAsTheLoginAndFollowsTheExtensionsTopics)
     EXPECT_EQ(connections, 1);
     EXPECT_EQ(retries(), 0);
     EXPECT_FALSE(test::logText().contains("first"));
+}
+
+TEST_F(MqttManagerTest, TheExtensionGetsOnlyTheUsersOwnTopics)
+{
+    broker.start();
+    open();
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics);
+    manager.subscribe({"#", "$SYS/#", "+", "shared.+", "shared.#", "shared.ann/#", "shared.bob",
+                       "shared.ann.bob", "ann", "u2", ".ann", "a b.ann", QString("shared.ann") + QChar(0),
+                       "last.ann"},
+                      VantorelType::sharedFolder);
+    ASSERT_EVENTUALLY(broker.subscriptions().contains("last.ann"));
+    EXPECT_EQ(broker.subscriptions(), kGeneralTopics + QStringList{"last.ann"});
+    EXPECT_EQ(test::logText().count("refused, not this user's"), 1);
 }
 
 TEST_F(MqttManagerTest, ALoginThatCannotNameItselfIsRefused)
@@ -128,7 +142,7 @@ TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
 {
     broker.start();
     open();
-    manager.subscribe({"folder"}, VantorelType::sharedFolder);
+    manager.subscribe({"folder.ann"}, VantorelType::sharedFolder);
     ASSERT_EVENTUALLY(connections == 1);
 
     broker.client().revoke("oblen.r1.u1", "first");
@@ -159,6 +173,10 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         QFile::remove(certificates.authority);
     if (GetParam() == "RenewedWithoutLocation")
         SSOLogin::shared().loginInfo.set(LoginInfo{.userKey = "u1", .cookies = {"NEO_SES=second"}});
+    if (GetParam() == "UntrustedBroker") {
+        Deployment::setCurrent({.push = Deployment::current().push});
+        broker.start();
+    }
 
     for (const int attempt : {1, 2}) {
         ASSERT_EVENTUALLY(losses() == attempt + 1);
@@ -167,7 +185,9 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         EXPECT_TRUE(endings.isEmpty());
         Scheduler::shared().advance(1s);
     }
-    ASSERT_EVENTUALLY(endings == QStringList{"maxRetriesExceeded"});
+    ASSERT_EVENTUALLY(!endings.isEmpty());
+    EXPECT_EQ(endings, QStringList{GetParam() == "UntrustedBroker" ? "The broker's certificate was refused"
+                                                                   : "maxRetriesExceeded"});
     Scheduler::shared().advance(1h);
     EXPECT_EQ(retries(), 3);
     EXPECT_EQ(test::logText().contains("parameterIncorrect"), GetParam() == "RenewedWithoutLocation");
@@ -175,7 +195,7 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
 
 INSTANTIATE_TEST_SUITE_P(, GivingUpTest,
                          testing::Values("BrokerDown", "RefusedPassword", "ConnectFailsAtOnce",
-                                         "RenewedWithoutLocation"),
+                                         "RenewedWithoutLocation", "UntrustedBroker"),
                          [](const auto& cause) { return std::string(cause.param); });
 
 TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)

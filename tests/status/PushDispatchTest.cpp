@@ -44,12 +44,21 @@ struct Extension : FileProviderProtocol {
     {
         if (clientKey == "crash")
             throw DriveError(DriveError::Code::connectionFailed);
-        if (clientKey == "slow")
-            co_await lateAnswer;
+        if (clientKey == "slow") {
+            const Deferred<> answer;
+            lateAnswers.push_back(answer);
+            co_await answer;
+        }
         co_return clientKey == "extension" || clientKey == Device::clientKey();
     }
 
-    Deferred<> lateAnswer;
+    void answerLate()
+    {
+        for (const Deferred<>& answer : std::exchange(lateAnswers, {}))
+            answer.resolve();
+    }
+
+    std::vector<Deferred<>> lateAnswers;
 };
 
 struct PushDispatchTest : testing::Test, NotificationHandlerProtocol {
@@ -129,10 +138,26 @@ TEST_F(PushDispatchTest, ASlowOrAbsentExtensionDoesNotHoldUpAKickout)
     EXPECT_THAT(callsFor(SyncMessage{.clientKey = "slow"}), IsEmpty());
     EXPECT_THAT(callsFor(SyncMessage{.action = Action::kickout, .clientKey = Device::clientKey()}, false),
                 ElementsAre("logout"));
-    extension.lateAnswer.resolve();
+    extension.answerLate();
     EXPECT_THAT(calls(), IsEmpty());
     Scheduler::shared().advance(500ms);
     EXPECT_EQ(host.alerts.size(), 1);
+}
+
+TEST_F(PushDispatchTest, AFloodInFrontOfASlowExtensionIsDroppedButAKickoutGetsThrough)
+{
+    for (int index = 0; index < MqttManager::kMaxWaitingMessages + 1000; ++index)
+        manager->handle(SyncMessage{.clientKey = "slow"}, &extension, host);
+    EXPECT_THAT(calls(), IsEmpty());
+    EXPECT_EQ(extension.lateAnswers.size(), MqttManager::kMaxWaitingMessages);
+
+    extension.answerLate();
+    EXPECT_EQ(calls().size(), 2 * MqttManager::kMaxWaitingMessages);
+    EXPECT_THAT(callsFor(SyncMessage{.clientKey = "colleague"}), ElementsAre("handler", "extension"));
+
+    for (int index = 0; index < MqttManager::kMaxWaitingMessages + 1; ++index)
+        manager->handle(SyncMessage{.clientKey = "slow"}, &extension, host);
+    EXPECT_THAT(callsFor(SyncMessage{.action = Action::kickout}), ElementsAre("logout"));
 }
 
 TEST_F(PushDispatchTest, AKickoutSignsOutOffersTheSignInAndThenSaysWhy)

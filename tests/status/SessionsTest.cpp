@@ -4,6 +4,7 @@
 #include "status/AccessRestrictionManager.h"
 #include "status/KickoutSessionsView.h"
 #include "status/SessionManager.h"
+#include "tests/support/Accessible.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
 #include "tests/support/Widgets.h"
@@ -78,6 +79,21 @@ TEST_F(SessionsTest, TheWindowDropsExactlyTheSessionsThatTheServiceEnded)
     const QJsonObject request = server.requests(kKickoutPath).last().json();
     EXPECT_EQ(request.value("clientKey").toString(), "key of 10.0.0.1");
     EXPECT_FALSE(request.contains("excludedClientKey"));
+}
+
+TEST_F(SessionsTest, AScreenReaderTellsTheKickOutButtonsApartByTheirAddresses)
+{
+    list({"10.0.0.1", "10.0.0.2"});
+    KickoutSessionsView view(Networker::shared());
+    view.show();
+    ASSERT_EVENTUALLY(test::textsOf(&view).contains("10.0.0.2"));
+    EXPECT_THAT(test::accessibilityFaults(&view), testing::IsEmpty());
+    QStringList described;
+    for (QAccessibleInterface* button : test::accessibleTree(&view)) {
+        if (button->role() == QAccessible::Button && button->text(QAccessible::Name) == "Kick out")
+            described << button->text(QAccessible::Description);
+    }
+    EXPECT_EQ(described, QStringList({"10.0.0.1", "10.0.0.2"}));
 }
 
 } // namespace

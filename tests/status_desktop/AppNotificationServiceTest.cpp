@@ -70,5 +70,32 @@ TEST_F(AppNotificationServiceTest, WhatStillWaitsForItsSecondCanBeDropped)
     EXPECT_TRUE(daemon.received().first().body.startsWith("You are signed out of Vantorel."));
 }
 
+TEST_F(AppNotificationServiceTest, ABurstShowsItsFirstTwentyAndThenHowManyMoreArrived)
+{
+    const auto burst = [this](int count) {
+        for (int index = 0; index < count; ++index)
+            service.post(
+                LocalNotification::invitedFolder(QString("Plans %1").arg(index), "https://drive.example/a"));
+    };
+    const int most = AppNotificationService::kMostInAWindow;
+    burst(5000);
+    Scheduler::shared().advance(1s);
+    ASSERT_EVENTUALLY(daemon.received().size() == most);
+    Scheduler::shared().advance(59s);
+    test::settle();
+    EXPECT_EQ(daemon.received().size(), most);
+    Scheduler::shared().advance(1s);
+    ASSERT_EVENTUALLY(daemon.received().size() == most + 1);
+    EXPECT_EQ(daemon.received().last().body, QString("%1 more notifications arrived").arg(5000 - most));
+    daemon.clickNewest();
+    ASSERT_EVENTUALLY(actions == QStringList{"tray"});
+
+    // The summary opens the next minute; what is left of it is shown as usual.
+    burst(most - 1);
+    Scheduler::shared().advance(1s);
+    ASSERT_EVENTUALLY(daemon.received().size() == 2 * most);
+    EXPECT_EQ(test::logText().count("notifications in a minute: the rest are counted"), 1);
+}
+
 } // namespace
 } // namespace vantorel

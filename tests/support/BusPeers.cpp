@@ -97,6 +97,18 @@ bool BusService::isOnBus() const
     return QDBusConnection::sessionBus().interface()->servicePid(m_name).value() == uint(m_process.pid());
 }
 
+AccessibilityBus::AccessibilityBus()
+    // It stops its own bus and registry as it goes.
+    : BusService("org.a11y.Bus", {"/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"}, {}, SIGTERM})
+{}
+
+QString AccessibilityBus::address()
+{
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    return QDBusConnection::sessionBus().call(call).arguments().value(0).toString();
+}
+
 NotificationDaemon::NotificationDaemon()
     : BusService("org.freedesktop.Notifications", {"dunst", {"-print", "-config", "-"}, kDunstConfiguration})
 {}

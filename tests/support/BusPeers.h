@@ -66,6 +66,15 @@ public:
 
 void PrintTo(const NotificationDaemon::Notification& notification, std::ostream* out);
 
+/// The accessibility bus with its registry, as a desktop starts them for a screen reader.
+class AccessibilityBus : public BusService {
+public:
+    AccessibilityBus();
+
+    /// The address of the bus on which programs and screen readers meet.
+    static QString address();
+};
+
 /// gnome-keyring, unlocked, with its files in the home folder.
 class Keyring : public BusService {
 public:

@@ -13,11 +13,15 @@ public:
     UrlRecorder();
     ~UrlRecorder() override;
 
-    /// Each address, percent-encoded, in the order of opening. Files and folders begin with "file://".
+    /// Each address, percent-encoded, in the order of opening. Files and folders begin with "file://". A page
+    /// that sends the browser on is followed, as a browser would.
     QStringList opened() const;
+    /// Each address as the opener was given it, without following any page.
+    QStringList handedOver() const;
 
 private Q_SLOTS:
     void record(const QUrl& url);
+    void append(const QString& name, const QByteArray& line);
 
 private:
     QTemporaryDir m_folder;

@@ -4,6 +4,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/Testing.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace vantorel::test {
@@ -62,6 +63,31 @@ TEST(SyncDomain, NoIdentifierLeadsOutOfItsFolderAndRemovalKeepsTheFiles)
     SyncDomains::removeAll();
     EXPECT_EQ(domain.userVisiblePath("/mine.txt"), std::nullopt);
     EXPECT_EQ(readFile(domain.folder() + "/mine.txt"), "precious");
+}
+
+TEST(SyncDomain, TheDriveFolderIsOpenToItsOwnerAloneAndWhatIsInsideKeepsItsModes)
+{
+    const auto modeOf = [](const QString& path) { return QFile::permissions(path) & 0x7077; };
+    constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr auto kShared =
+        kOwnerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+    const SyncDomain fresh{"fresh", "Fresh"};
+    SyncDomains::add(fresh);
+    EXPECT_EQ(modeOf(fresh.folder()), kOwnerOnly);
+
+    const SyncDomain older{"older", "Older"};
+    QDir().mkpath(older.folder() + "/shared");
+    QFile::setPermissions(older.folder(), kShared);
+    QFile::setPermissions(older.folder() + "/shared", kShared);
+    SyncDomains::add(older);
+    EXPECT_EQ(modeOf(older.folder()), kOwnerOnly);
+    EXPECT_EQ(modeOf(older.folder() + "/shared"), kShared);
+
+    const SyncDomain taken{"taken", "Taken"};
+    writeFile(taken.folder(), "not a folder");
+    EXPECT_THROW(SyncDomains::add(taken), Error);
+    EXPECT_EQ(modeOf(Folders::runtime()), kOwnerOnly);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/tour/Visitor.h"
 
+#include "tests/support/Accessible.h"
 #include "tests/support/RunningApp.h"
 #include "tests/tour/ClippedTexts.h"
 #include "tests/tour/UnnamedControls.h"
@@ -118,6 +119,9 @@ void Visitor::photograph(const QString& name)
         throw Error("The title of " + name + " is not in the app language: " + title);
     if (const QStringList unnamed = unnamedControls(window); !unnamed.isEmpty())
         throw Error("Without a name in " + name + ": " + unnamed.join(", "));
+    // A clickable label, or a check box that serves as a tab, is heard as something else than it is.
+    if (const QStringList faults = accessibilityFaults(const_cast<QWidget*>(window)); !faults.isEmpty())
+        throw Error("Presented wrongly to a screen reader in " + name + ": " + faults.join(", "));
     if (const QStringList clipped = clippedTexts(window); !clipped.isEmpty())
         throw Error("Cut short in " + name + ": \"" + clipped.join("\", \"") + '"');
 }

@@ -1,3 +1,4 @@
+#include "tests/support/Accessible.h"
 #include "tests/tray/TrayFixture.h"
 #include "tray/FailConflictView.h"
 
@@ -191,6 +192,43 @@ TEST_F(FailConflict, AFailedRowAnswersThePointerAndTheKeyboardAlike)
     QTest::keyClick(list(), Qt::Key_Return);
     choose(confirm);
     EXPECT_THAT(sent, ElementsAre("/docs/a.txt"));
+}
+
+TEST_F(FailConflict, AScreenReaderHearsTheTabsThePartsOfARowAndTheQuestion)
+{
+    const Hearing hearing;
+    signIn();
+    const SyncInfo a = failure("a.txt", "https://help.test/quota");
+    const SyncInfo b = failure("b.txt", "https://help.test/quota");
+    setItems({a, b}, {conflict("c.txt")});
+    EXPECT_THAT(accessibilityFaults(&view), IsEmpty());
+    EXPECT_THAT(namesOf(&view, QAccessible::PageTab), ElementsAre("Failed", "Conflicts"));
+    EXPECT_TRUE(findAccessible(&view, QAccessible::PageTab, "Failed")->state().selected);
+
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(1, 0));
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(list(), key);
+    EXPECT_EQ(hearing.announcements(),
+              QStringList({"Learn more", "Remove from list", "Learn more", spokenRow(list(), 1)}));
+
+    // A new failure comes in above: the keyboard stays on the file that it was on.
+    setItems({failure("new.txt"), a, b});
+    EXPECT_EQ(list()->currentIndex().row(), 2);
+    EXPECT_TRUE(spokenRow(list(), 2).contains("b.txt"));
+
+    QTest::keyClick(list(), Qt::Key_Right);
+    QTest::keyClick(list(), Qt::Key_Right);
+    QTest::keyClick(list(), Qt::Key_Return);
+    const QAccessibleInterface* question = findAccessible(&view, QAccessible::Dialog);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(QAccessible::Name), localized("list_fail_crash_delete_alert"));
+    EXPECT_THAT(accessibilityFaults(&view), IsEmpty());
+    EXPECT_EQ(view.focusWidget()->accessibleName(), confirm);
+    choose(cancel);
+
+    choose("Conflicts");
+    EXPECT_TRUE(findAccessible(&view, QAccessible::PageTab, "Conflicts")->state().selected);
 }
 
 TEST_F(FailConflict, ALongListKeepsItsPlaceWhileItChanges)

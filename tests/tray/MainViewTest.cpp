@@ -1,6 +1,7 @@
 #include "tray/MainView.h"
 
 #include "Common/CommonNotice.h"
+#include "tests/support/Accessible.h"
 #include "tests/support/TestServer.h"
 #include "tests/tray/TrayFixture.h"
 #include "tray/BannerViewModel.h"
@@ -337,6 +338,76 @@ TEST_F(Tray, TabReachesEveryControlByNameFromTopToBottom)
     }
     EXPECT_THAT(names, ElementsAre("Ada", "More", "Recently synced items", "Resume", "Open folder",
                                    "View online", "Trash", "Settings", "Personal information"));
+}
+
+TEST_F(Tray, AScreenReaderFindsEachControlAndTheMenuBeneathItsButton)
+{
+    signIn();
+    setStatus({Kind::pause});
+    EXPECT_THAT(accessibilityFaults(&view), IsEmpty());
+    const QAccessibleInterface* name = findAccessible(&view, QAccessible::Button, "Ada");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(QAccessible::Description), "");
+    EXPECT_EQ(findAccessible(&view, QAccessible::ButtonMenu)->text(QAccessible::Name), "More");
+    EXPECT_FALSE(findAccessible(&view, QAccessible::PopupMenu));
+
+    click(&view, "More");
+    const QAccessibleInterface* menu = findAccessible(&view, QAccessible::PopupMenu, "More");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->parent()->parent()->role(), QAccessible::ButtonMenu);
+    const QStringList entries = namesOf(&view, QAccessible::MenuItem);
+    EXPECT_THAT(entries, Contains("Help center"));
+    EXPECT_THAT(namesOf(&view, QAccessible::Button), Not(Contains("Help center")));
+    int disabled = 0;
+    for (const QString& entry : entries)
+        disabled += findAccessible(&view, QAccessible::MenuItem, entry)->state().disabled ? 1 : 0;
+    EXPECT_EQ(disabled, 1);
+    EXPECT_THAT(accessibilityFaults(QApplication::activePopupWidget()), IsEmpty());
+    QApplication::activePopupWidget()->close();
+}
+
+TEST_F(Tray, AClosedListLeavesNoRowClaimingTheFocus)
+{
+    const Hearing hearing;
+    signIn();
+    setItems({reportOn("a.txt", SyncStatus::completed), reportOn("b.txt", SyncStatus::completed)});
+    QListView* list = visibleList(&view);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QAccessibleTableInterface* rows = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    ASSERT_TRUE(rows->cellAt(1, 0)->state().focused);
+
+    view.hide();
+    for (const int row : {0, 1})
+        EXPECT_FALSE(rows->cellAt(row, 0)->state().focused) << row;
+}
+
+TEST_F(Tray, EachNewStatusIsSaidOnce)
+{
+    Hearing hearing;
+    signIn();
+    setStatus({Kind::pause});
+    hearing.clear();
+    for (const AppStatus& status :
+         {AppStatus{Kind::syncing, 5, 1}, AppStatus{Kind::syncing, 5, 1}, AppStatus{Kind::syncing, 5, 2},
+          AppStatus{Kind::pause}, AppStatus{Kind::pause}})
+        setStatus(status);
+    const QString syncing = localized("SYSTRAY_STATUS_SYNC");
+    EXPECT_THAT(hearing.announcements(),
+                ElementsAre(localized("SYSTRAY_STATUS_READY"),
+                            syncing + ", " + localized("SYSTRAY_STATUS_SYNC_COUNT", 4),
+                            syncing + ", " + localized("SYSTRAY_STATUS_SYNC_COUNT", 3),
+                            localized("SYSTRAY_STATUS_STOP")));
+
+    // Unseen, it says nothing; seen again, it tells what changed meanwhile.
+    view.hide();
+    hearing.clear();
+    setStatus({Kind::syncing, 5, 1});
+    EXPECT_THAT(hearing.announcements(), IsEmpty());
+    view.show();
+    settle();
+    EXPECT_THAT(hearing.announcements(),
+                ElementsAre(syncing + ", " + localized("SYSTRAY_STATUS_SYNC_COUNT", 4)));
 }
 
 TEST_F(Tray, IsBuiltWhenFirstShownAndAnewInANewLanguage)

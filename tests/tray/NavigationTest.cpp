@@ -59,6 +59,9 @@ TEST_F(Navigation, APageOpensThroughTheTransferPageOnlyWithALogin)
     }
     EXPECT_EQ(server.requests(kCodePath).size(), 3);
     EXPECT_FALSE(logText().contains("c0de"));
+    // Only the pages that carry a code pass through a file.
+    EXPECT_EQ(desktop.handedOver().filter("file://").size(), 3);
+    EXPECT_FALSE(desktop.handedOver().join(' ').contains("c0de"));
 }
 
 TEST_F(Navigation, EachHostSpellsThePhaseItsOwnWayAndAFailedCodeStopsNothing)

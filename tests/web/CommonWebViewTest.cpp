@@ -2,6 +2,7 @@
 
 #include "Common/Deployment.h"
 #include "Common/Localization.h"
+#include "Networker/CookieText.h"
 #include "Platform/http/CookieStorage.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
@@ -111,6 +112,21 @@ TEST_F(WebPage, IsSignedInFromItsFirstRequestAndLeavesNothingAfterLogout)
     for (QDirIterator file(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
          file.hasNext();)
         EXPECT_FALSE(readFile(file.next()).contains("s3cret")) << qPrintable(file.filePath());
+}
+
+TEST_F(WebPage, APageScriptReadsNoCookieThatTheServiceKeptFromIt)
+{
+    Deployment deployment = Deployment::current();
+    deployment.domains["dalvenor"].cookieDomain = QUrl(server.url("/")).host();
+    Deployment::setCurrent(deployment);
+    toCookieStorage("session=s3cret; Path=/; Secure; HttpOnly; SameSite=Strict\n"
+                    "strict=1; Path=/; SameSite=Strict\nlocation=kr; Path=/; Secure");
+    serve("/", "<script>say(document.cookie)</script>");
+    open(server.url("/"));
+    ASSERT_EVENTUALLY(messages.size() == 1);
+    EXPECT_THAT(messages.first().split("; "), UnorderedElementsAre("strict=1", "location=kr"));
+    EXPECT_THAT(QString(cookiesSentTo("/")).split("; "),
+                UnorderedElementsAre("session=s3cret", "strict=1", "location=kr"));
 }
 
 TEST_F(WebPage, ACookieThatTheEngineRefusesDoesNotKeepThePageAway)

@@ -1,5 +1,6 @@
 #include "tray/lists/ItemListView.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Text.h"
 
 #include <QMouseEvent>
@@ -77,8 +78,29 @@ ItemListView::ItemListView(ItemDelegate* delegate)
 
 void ItemListView::setRows(int count, Rows rows)
 {
+    const QModelIndex current = currentIndex();
+    const std::optional<qint64> currentKey =
+        current.isValid() ? std::optional(item(current).reportKey) : std::nullopt;
     m_model->setRows(count, std::move(rows));
+    if (currentKey)
+        keepCurrent(*currentKey, current.row());
     movePointer(m_pointer);
+}
+
+/// New rows come in above the others: Enter or Delete must act on the file that the user last heard of.
+void ItemListView::keepCurrent(qint64 reportKey, int row)
+{
+    const int count = m_model->rowCount({});
+    if (row < count && m_model->item(row).reportKey == reportKey)
+        return;
+    for (int each = 0; each < count; ++each) {
+        if (m_model->item(each).reportKey == reportKey) {
+            const qsizetype hotspot = m_currentHotspot;
+            makeCurrent(m_model->index(each));
+            m_currentHotspot = hotspot;
+            return;
+        }
+    }
 }
 
 SyncedItemModel ItemListView::item(const QModelIndex& index) const
@@ -231,6 +253,17 @@ void ItemListView::moveInRow(int step)
         return;
     m_currentHotspot = std::clamp<qsizetype>(m_currentHotspot + step, 0, count - 1);
     Q_EMIT m_model->dataChanged(currentIndex(), currentIndex(), {Qt::AccessibleTextRole});
+    // The row keeps the focus, so a screen reader would not read it again.
+    const QString part = currentHotspot().name;
+    accessibility::announce(this, part.isEmpty() ? spokenText(currentIndex()) : part);
+}
+
+void ItemListView::hideEvent(QHideEvent*)
+{
+    movePointer(std::nullopt);
+    // A screen reader takes the current row for the focused one, even in a list that is gone from the
+    // screen, and would hear two objects claim the focus.
+    setCurrentIndex({});
 }
 
 void ItemListView::scrollContentsBy(int dx, int dy)

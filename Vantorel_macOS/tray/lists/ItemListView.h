@@ -37,7 +37,7 @@ public:
 protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent*) override { movePointer(std::nullopt); }
+    void hideEvent(QHideEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -52,6 +52,7 @@ private:
     };
 
     void setRows(int count, Rows rows);
+    void keepCurrent(qint64 reportKey, int row);
     QString spokenText(const QModelIndex& index) const;
 
     QList<Hotspot> hotspots(const QModelIndex& index) const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+namespace vantorel::accessibility {
+
+/// Gives `widget` the role that a screen reader should present, where Qt cannot tell it from the class: a
+/// tab, a menu entry, a heading, a card that is a dialog. A button keeps its press and its checked state.
+void setRole(QWidget* widget, QAccessible::Role role);
+
+/// Presents a button of ours as a push button, a check box or a radio button, as its state is at the time.
+/// Its tooltip, in plain text, describes it unless it repeats the name.
+void setButton(QWidget* button);
+
+/// A window that opens from `owner`, as a menu from its button, lies in the tree beneath `owner` while it is
+/// shown. Otherwise a popup is nobody's child, and a screen reader that walks the tree never finds it.
+void setOwner(QWidget* window, QWidget* owner);
+
+/// Has a screen reader say `text` once, without moving the focus: an error, a confirmation, a count that
+/// changed. It goes out through a notification of the window of `near`, and only while that window shows.
+void announce(QWidget* near, const QString& text);
+
+} // namespace vantorel::accessibility
