@@ -20,6 +20,8 @@
 #include <QListView>
 #include <QTest>
 
+#include <string_view>
+
 namespace vantorel::bench {
 namespace {
 
@@ -173,14 +175,22 @@ WindowTimes openFailedWindow()
 int main(int argc, char** argv)
 {
     using namespace vantorel::bench;
+    // On a desktop's own display, only the opening is measured: the rest does not depend on the desktop.
+    const bool isOnDesktop = argc > 1 && std::string_view(argv[1]) == "--on-desktop";
+    const QByteArray display = qgetenv("DISPLAY");
     const vantorel::test::ScratchHome home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (isOnDesktop)
+        qputenv("DISPLAY", display);
+    else
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
     vantorel::applyTheme();
 
     // The very first opening also loads the fonts and the artwork. Each one builds the whole tray.
     report("popover_first_open", Scene().openTray(100), "ms");
     report("popover_open", median(9, [] { return Scene().openTray(100); }), "ms");
+    if (isOnDesktop)
+        return 0;
     report("gui_stall", median(3, longestStall), "ms");
     std::vector<double> opens;
     std::vector<double> switches;

@@ -28,3 +28,9 @@ if(VANTOREL_SANITIZE)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Coverage for libFuzzer in every library, so that the fuzzers beside the tests learn from the code they reach.
+option(VANTOREL_FUZZ "Build the fuzzers, and instrument everything for them" OFF)
+if(VANTOREL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -146,6 +146,25 @@ void SSOLogin::setKeepLogin(bool keepLogin)
     storeAuthData();
 }
 
+Task<> SSOLogin::rememberLogin()
+{
+    const std::optional<LoginInfo> asked = loginInfo.get();
+    if (!asked)
+        throw Error("There is no login to remember");
+    co_await SecretStore::write(kSecretKey, asked->cookieText().toUtf8());
+
+    // The store may have taken long enough for a sign-out or a renewed login to come in between.
+    std::optional<LoginInfo> login = loginInfo.get();
+    if (!login || login->user.userID != asked->user.userID)
+        throw Error("The login changed while the secret store was asked");
+    Defaults::standard().set(kRememberedKey, true);
+    const bool isRenewed = login->cookies != asked->cookies;
+    login->keepLogin = true;
+    loginInfo.set(login);
+    if (isRenewed)
+        storeAuthData();
+}
+
 void SSOLogin::storeAuthData()
 {
     const LoginInfo& login = *loginInfo.get();

@@ -45,6 +45,10 @@ public:
 
     /// Starts or stops remembering the current login.
     void setKeepLogin(bool keepLogin);
+    /// Keeps the current login in the secret store, and remembers it only once the store has it: the store
+    /// may ask for a keyring password first, which the user can refuse. Throws `Error`, and then nothing
+    /// changes.
+    Task<> rememberLogin();
 
     /// Ends the session, here and at the service.
     void logout();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,6 +95,14 @@ void SignInView::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         focusFirstEmptyField();
+}
+
+SignInView::~SignInView()
+{
+    // Each window parses its style sheet anew and so makes icons of its own, whose pictures the process-wide
+    // cache would keep under names that nothing asks for again, up to its 10 MiB, one sign-in at a time.
+    // The pictures that other windows still show are simply drawn again.
+    QPixmapCache::clear();
 }
 
 void SignInView::showProgress()

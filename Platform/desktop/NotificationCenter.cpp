@@ -1,5 +1,6 @@
 #include "Platform/desktop/NotificationCenter.h"
 
+#include "Platform/desktop/AppIcon.h"
 #include "Platform/desktop/Bus.h"
 
 #include <QDBusPendingCallWatcher>
@@ -68,11 +69,16 @@ Task<> NotificationCenter::deliver(QString title, QString body, std::function<vo
         co_return;
 
     const QString id = QGuiApplication::desktopFileName();
+    // A file, where there is one, because the icon theme has our icon only once the package is installed.
+    const QString iconFile = appIconFile();
+    const QString icon = iconFile.isEmpty() ? id : iconFile;
     const QDBusMessage request = server().message(
-        "Notify", {QGuiApplication::applicationDisplayName(), kReplacesNothing, id, title,
-                   offered->contains("body-markup") ? body.toHtmlEscaped() : body,
-                   onClick ? QStringList{kClick, ""} : QStringList(),
-                   QVariantMap{{"desktop-entry", id}, {"sound-name", "message-new-instant"}}, kUsualTimeOut});
+        "Notify",
+        {QGuiApplication::applicationDisplayName(), kReplacesNothing, icon, title,
+         offered->contains("body-markup") ? body.toHtmlEscaped() : body,
+         onClick ? QStringList{kClick, ""} : QStringList(),
+         QVariantMap{{"desktop-entry", id}, {"image-path", icon}, {"sound-name", "message-new-instant"}},
+         kUsualTimeOut});
 
     // Not awaited: the id has to be on record before a click that follows hard on the reply.
     auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(request), this);

@@ -1,7 +1,9 @@
 #include "Platform/desktop/Popover.h"
 
 #include "Platform/desktop/Accessibility.h"
+#include "Platform/desktop/Compositor.h"
 #include "Platform/desktop/LightPalette.h"
+#include "Platform/desktop/Placement.h"
 #include "Platform/desktop/X11.h"
 
 #include <QKeyEvent>
@@ -10,15 +12,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace vantorel {
 namespace {
 
 constexpr int kRadius = 10;
-constexpr int kGap = 4;
 constexpr QColor kBorder(0xc8, 0xcb, 0xd0);
+
+/// Further than a window manager moves a window to keep it within the screen.
+constexpr int kMovedAway = 32;
 
 /// The press of a click closes the popover, and the panel reports that click only at its release.
 constexpr Duration kLongestClick = 600ms;
@@ -35,15 +38,6 @@ QPainterPath roundedOutline(const QRectF& rect)
     QPainterPath path;
     path.addRoundedRect(rect, kRadius, kRadius);
     return path;
-}
-
-/// The right end of the edge that a panel has taken, or else of the top edge.
-QRect trayCorner(const QScreen& screen)
-{
-    const QRect area = screen.availableGeometry();
-    const bool isPanelBelow =
-        area.top() == screen.geometry().top() && area.bottom() < screen.geometry().bottom();
-    return {isPanelBelow ? area.bottomRight() : area.topRight(), QSize(1, 1)};
 }
 
 } // namespace
@@ -154,6 +148,12 @@ bool Popover::event(QEvent* event)
         if (isVisible())
             place();
         break;
+    case QEvent::Move:
+        // An X window manager keeps to where a window asks to go; a Wayland compositor may not.
+        if (isVisible() && !parentWidget() && X11::isUnderWayland()
+            && (pos() - m_placed).manhattanLength() > kMovedAway && !std::exchange(m_hasAskedToMove, true))
+            Compositor::move(*this, m_placed);
+        break;
     case QEvent::WindowDeactivate:
         if (!X11::isInUse() && !parentWidget() && !QApplication::activePopupWidget())
             dismiss();
@@ -194,20 +194,15 @@ void Popover::place()
     const QScreen* screen = m_anchor.isNull() ? nullptr : QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect anchor = m_anchor.isNull() ? trayCorner(*screen) : m_anchor;
-    const QRect area = screen->availableGeometry().adjusted(kGap, kGap, -kGap, -kGap);
-
-    const int below = anchor.bottom() + 1 + kGap;
-    const int above = anchor.top() - kGap - height();
-    const bool goesAbove = below + height() > area.bottom() + 1 && above >= area.top();
-    // On a screen that is too small, the top left is what stays in view.
-    move(std::max(area.left(), std::min(anchor.center().x() - width() / 2, area.right() + 1 - width())),
-         std::max(area.top(), std::min(goesAbove ? above : below, area.bottom() + 1 - height())));
+    m_placed =
+        Placement::popoverRect(m_anchor, size(), {screen->geometry(), screen->availableGeometry()}).topLeft();
+    move(m_placed);
     m_rim->fit();
 }
 
 void Popover::didOpen()
 {
+    m_hasAskedToMove = false;
     // The window itself has the focus until Tab or an arrow key moves it: Enter must not repeat the command
     // that was chosen last time.
     setFocus();

@@ -53,6 +53,8 @@ private:
     QWidget* m_content = nullptr;
     Rim* m_rim = nullptr;
     QRect m_anchor;
+    QPoint m_placed;
+    bool m_hasAskedToMove = false;
     std::unique_ptr<QObject> m_focusMonitor;
     std::unique_ptr<QObject> m_clickMonitor;
     QPoint m_dismissingClick;

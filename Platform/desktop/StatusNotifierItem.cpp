@@ -1,5 +1,8 @@
 #include "Platform/desktop/StatusNotifierItem.h"
 
+#include "Platform/desktop/AppIcon.h"
+#include "Platform/desktop/X11.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
@@ -11,6 +14,13 @@ namespace {
 BusObject watcher()
 {
     return {"org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher"};
+}
+
+bool isWatchedByTheShell()
+{
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const QString owner = bus->serviceOwner(watcher().service);
+    return !owner.isEmpty() && owner == bus->serviceOwner("org.gnome.Shell").value();
 }
 
 } // namespace
@@ -37,6 +47,11 @@ void StatusNotifierItem::start()
     hostsChanged();
 }
 
+QString StatusNotifierItem::iconThemePath()
+{
+    return appIconThemeFolder();
+}
+
 void StatusNotifierItem::setIcon(const QIcon& icon)
 {
     m_icon = icon;
@@ -58,10 +73,15 @@ void StatusNotifierItem::hostsChanged()
 Task<> StatusNotifierItem::findHost()
 {
     try {
+        if (!m_isRegistered && X11::hasTray() && isWatchedByTheShell()) {
+            hosted.send(TrayHost::shell);
+            co_return;
+        }
         if (!std::exchange(m_isRegistered, true))
             co_await watcher().call("RegisterStatusNotifierItem",
                                     {QDBusConnection::sessionBus().baseService()});
-        hosted.send((co_await watcher().property("IsStatusNotifierHostRegistered")).toBool());
+        const bool isHosted = (co_await watcher().property("IsStatusNotifierHostRegistered")).toBool();
+        hosted.send(isHosted ? TrayHost::statusNotifier : TrayHost::none);
     } catch (const BusError& error) {
         m_isRegistered = false;
         // A panel that is merely slow will still find our request, and one that has started since is
@@ -70,7 +90,7 @@ Task<> StatusNotifierItem::findHost()
             error.type == QDBusError::ServiceUnknown
             && QDBusConnection::sessionBus().interface()->isServiceRegistered(watcher().service);
         if (error.type != QDBusError::Timeout && !hasJustStarted)
-            hosted.send(false);
+            hosted.send(TrayHost::none);
     }
 }
 

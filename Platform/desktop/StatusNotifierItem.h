@@ -24,6 +24,15 @@ struct ItemToolTip {
     BUS_FIELDS(iconName, icon, title, description)
 };
 
+enum class TrayHost {
+    none,
+    statusNotifier,
+    /// GNOME Shell draws StatusNotifier items but opens their menu on a primary click, and it keeps a tray
+    /// of the older kind that passes each click on as it is. Its item stays unregistered, or it would show
+    /// twice.
+    shell,
+};
+
 /// The status item as an object on the bus. The properties, scriptable slots and signals are the protocol's.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
@@ -33,7 +42,14 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QString Title READ title CONSTANT)
     Q_PROPERTY(QString Status READ status CONSTANT)
     Q_PROPERTY(QString IconName READ iconName CONSTANT)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath CONSTANT)
+    Q_PROPERTY(QString IconAccessibleDesc READ iconAccessibleDesc NOTIFY NewToolTip)
     Q_PROPERTY(QList<vantorel::IconPixmap> IconPixmap READ pixmaps NOTIFY NewIcon)
+    // The item never asks for attention and has no overlay, which hosts still read.
+    Q_PROPERTY(QString AttentionIconName READ noIconName CONSTANT)
+    Q_PROPERTY(QList<vantorel::IconPixmap> AttentionIconPixmap READ noPixmaps CONSTANT)
+    Q_PROPERTY(QString OverlayIconName READ noIconName CONSTANT)
+    Q_PROPERTY(QList<vantorel::IconPixmap> OverlayIconPixmap READ noPixmaps CONSTANT)
     Q_PROPERTY(vantorel::ItemToolTip ToolTip READ toolTip NOTIFY NewToolTip)
     Q_PROPERTY(bool ItemIsMenu READ isMenu CONSTANT)
     Q_PROPERTY(QDBusObjectPath Menu READ menuPath CONSTANT)
@@ -47,12 +63,13 @@ public:
     void setToolTip(const QString& text);
 
     StatusMenu menu;
-    Subject<bool> hosted;
-    Subject<Qt::MouseButton> clicked;
+    Subject<TrayHost> hosted;
+    /// With the position that the panel gives, which is only a hint: panels disagree on what it means.
+    Subject<Qt::MouseButton, QPoint> clicked;
 
 public Q_SLOTS:
-    Q_SCRIPTABLE void Activate(int, int) { clicked.send(Qt::LeftButton); }
-    Q_SCRIPTABLE void ContextMenu(int, int) { clicked.send(Qt::RightButton); }
+    Q_SCRIPTABLE void Activate(int x, int y) { clicked.send(Qt::LeftButton, {x, y}); }
+    Q_SCRIPTABLE void ContextMenu(int x, int y) { clicked.send(Qt::RightButton, {x, y}); }
 
 Q_SIGNALS:
     Q_SCRIPTABLE void NewIcon();
@@ -67,6 +84,10 @@ private:
     static QString title() { return QGuiApplication::applicationDisplayName(); }
     static QString status() { return "Active"; }
     static QString iconName() { return {}; }
+    static QString iconThemePath();
+    QString iconAccessibleDesc() const { return m_toolTip.isEmpty() ? title() : m_toolTip; }
+    static QString noIconName() { return {}; }
+    static QList<IconPixmap> noPixmaps() { return {}; }
     static bool isMenu() { return false; }
     static QDBusObjectPath menuPath() { return QDBusObjectPath(StatusMenu::kPath); }
     QList<IconPixmap> pixmaps() const;

@@ -57,6 +57,16 @@ void askWindowManager(QWidget& window, xcb_atom_t request, const xcb_client_mess
     xcb_flush(connection());
 }
 
+/// Of the first screen, whose root the other calls use as well.
+xcb_window_t trayOwner()
+{
+    if (!isInUse())
+        return XCB_NONE;
+    const auto owner = owned(xcb_get_selection_owner_reply(
+        connection(), xcb_get_selection_owner(connection(), atom("_NET_SYSTEM_TRAY_S0")), nullptr));
+    return owner ? owner->owner : XCB_NONE;
+}
+
 class ClickMonitor : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit ClickMonitor(std::function<void()> handler)
@@ -136,11 +146,55 @@ private:
     std::function<void()> m_handler;
 };
 
+/// The tray takes a window in by making it its own child.
+class DockingMonitor : public QObject, public QAbstractNativeEventFilter {
+public:
+    DockingMonitor(xcb_window_t window, std::function<void()> handler)
+        : m_window(window)
+        , m_handler(std::move(handler))
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_reparent_notify_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_REPARENT_NOTIFY && event->window == m_window
+            && event->parent != root())
+            m_handler();
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    std::function<void()> m_handler;
+};
+
 } // namespace
 
 bool isInUse()
 {
     return connection() != nullptr;
+}
+
+PlatformChoice::PlatformChoice()
+    : m_isChosen(qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+{
+    if (m_isChosen)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+PlatformChoice::~PlatformChoice()
+{
+    if (m_isChosen)
+        qunsetenv("QT_QPA_PLATFORM");
+}
+
+bool isUnderWayland()
+{
+    return isInUse()
+           && (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+               || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"));
 }
 
 bool supportsTranslucency()
@@ -173,6 +227,38 @@ void setShownInTaskBar(QWidget& window, bool isShown)
     else
         xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                             isShown ? 0 : 1, &skip);
+}
+
+bool hasTray()
+{
+    return trayOwner() != XCB_NONE;
+}
+
+std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked)
+{
+    const xcb_window_t tray = trayOwner();
+    if (tray == XCB_NONE)
+        return nullptr;
+    icon.winId();
+    auto docking = std::make_unique<DockingMonitor>(idOf(icon), std::move(docked));
+
+    constexpr uint32_t kProtocolVersion = 0;
+    constexpr uint32_t kMapped = 1;
+    const uint32_t info[] = {kProtocolVersion, kMapped};
+    const xcb_atom_t infoAtom = atom("_XEMBED_INFO");
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(icon), infoAtom, infoAtom, 32, 2, info);
+
+    constexpr uint32_t kRequestDock = 0;
+    const xcb_client_message_event_t request{
+        .response_type = XCB_CLIENT_MESSAGE,
+        .format = 32,
+        .window = tray,
+        .type = atom("_NET_SYSTEM_TRAY_OPCODE"),
+        .data = {.data32 = {XCB_CURRENT_TIME, kRequestDock, static_cast<uint32_t>(idOf(icon)), 0, 0}}};
+    xcb_send_event(connection(), false, tray, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection());
+    return docking;
 }
 
 bool isPointerButtonDown()

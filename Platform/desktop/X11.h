@@ -10,6 +10,26 @@ namespace vantorel::X11 {
 
 bool isInUse();
 
+/// Has the application that is made next run on X11, also in a Wayland session (through its X server),
+/// unless the user has named a platform. Wayland lets a program neither place its windows nor hear of
+/// clicks outside them, and Qt would take it whenever its plugin is installed. The programs that the
+/// application starts later still get the user's own choice.
+class PlatformChoice {
+public:
+    PlatformChoice();
+    PlatformChoice(const PlatformChoice&) = delete;
+    PlatformChoice& operator=(const PlatformChoice&) = delete;
+    /// Call once the application is made.
+    ~PlatformChoice();
+
+private:
+    bool m_isChosen = false;
+};
+
+/// Whether the display is an X server within a Wayland session. Its pointer position is then stale as soon
+/// as the pointer is over a window that is not X11's, a panel for one, and its clicks there go unseen.
+bool isUnderWayland();
+
 /// Whether a window can be translucent: on X11 only while a compositor runs, elsewhere always.
 bool supportsTranslucency();
 
@@ -18,6 +38,13 @@ bool supportsTranslucency();
 void activate(QWidget& window);
 
 void setShownInTaskBar(QWidget& window, bool isShown);
+
+/// Whether the screen has a tray of the older kind (XEmbed).
+bool hasTray();
+
+/// Asks the screen's tray of the older kind to take `icon` in; null if there is none. `docked` is called once
+/// the tray has taken the window, for as long as the result lives. The tray resizes it to its icons' size.
+std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked);
 
 /// Whether a mouse button is held down, wherever the pointer is: also while the window manager has taken it
 /// to move or resize a window, which Qt does not hear of.

@@ -140,8 +140,12 @@ Task<> HttpExchange::readBody(Sink sink, ProgressHandler onReceived)
         length.isValid() && !m_reply->hasRawHeader("Content-Encoding"))
         received.totalUnitCount = length.toLongLong();
 
-    QByteArray piece(kPieceSize, Qt::Uninitialized);
+    // As large as what has arrived, up to a bound: most answers are small, and a megabyte taken for each
+    // would come back to the allocator in pieces that it cannot hand back.
+    QByteArray piece;
     for (;; co_await news()) {
+        if (const qint64 available = m_reply->bytesAvailable(); available > piece.size())
+            piece.resize(std::min(available, kPieceSize));
         // Bounded, Qt's thread trades a message with ours for every piece it hands on, which costs a fast
         // download a third of its speed. So the bound is set only once the sink has fallen behind, and is
         // then kept: a sink that could not keep up once is not trusted to again.

@@ -3,6 +3,7 @@
 #include "Logger/Logger.h"
 #include "Platform/desktop/QuitSignals.h"
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/X11.h"
 #include "app/MainApp.h"
 #include "app/VantorelAppDelegate.h"
 
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 using namespace vantorel;
 
@@ -28,7 +30,9 @@ int refuseToStart(int argc, char** argv, const QString& message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     if (hasDisplay()) {
+        std::optional<X11::PlatformChoice> platform(std::in_place);
         const QApplication application(argc, argv);
+        platform.reset();
         QMessageBox box(QMessageBox::Critical, CommonConstants::App::name, message, QMessageBox::Ok);
         box.exec();
     }
@@ -45,7 +49,9 @@ int main(int argc, char** argv)
         return refuseToStart(argc, argv, QString("Vantorel cannot start. ") + error.what());
     }
 
+    std::optional<X11::PlatformChoice> platform(std::in_place);
     const QApplication application(argc, argv);
+    platform.reset();
     SingleInstance instance;
     if (!instance.claim())
         return EXIT_SUCCESS;

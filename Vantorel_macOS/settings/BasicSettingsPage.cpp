@@ -6,6 +6,7 @@
 #include "Logger/Logger.h"
 #include "Platform/desktop/LoginItem.h"
 #include "Platform/desktop/Window.h"
+#include "QXLogin/SSOLogin.h"
 #include "notices/NoticeViewModel.h"
 #include "settings/PageLayout.h"
 #include "settings/SessionList.h"
@@ -80,6 +81,19 @@ Task<bool> confirm(QString message)
         == 0;
 }
 
+/// The box is ticked only once the secret store holds the login, which may first ask for a keyring password.
+Task<> turnOnAutoLogin(StoredSwitch autoLogin)
+{
+    try {
+        co_await SSOLogin::shared().rememberLogin();
+        autoLogin.storeOrWarn(true);
+        co_return;
+    } catch (const Error& error) {
+        Logger::warn(LogCategory::login, "Automatic sign-in stays off: " + describe(error));
+    }
+    co_await inform(localized("login_autologin_failed"));
+}
+
 void registerMissingLoginItem()
 {
     if (LoginItem::isRegistered())
@@ -142,7 +156,13 @@ BasicSettingsPage::BasicSettingsPage(const SettingsStorage& storage, SettingView
 QWidget* BasicSettingsPage::autoLoginBox()
 {
     const StoredSwitch autoLogin(m_storage, &BasicSettingData::autoLogin);
-    auto* const box = autoLogin.toggle(localized("KX_VBPreferenceDocument start textfield"));
+    auto* const box =
+        autoLogin.toggle(localized("KX_VBPreferenceDocument start textfield"), [this, autoLogin](bool isOn) {
+            if (isOn)
+                m_alerts.launch(turnOnAutoLogin(autoLogin));
+            else
+                autoLogin.storeOrWarn(false);
+        });
     box->setParent(this); // or showing it would open a window
 
     // The service decides whether this user may stay signed in, and can change its mind at any time.

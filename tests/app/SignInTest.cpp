@@ -8,6 +8,7 @@
 #include "tests/app/AppTest.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace vantorel::test {
 namespace {
@@ -120,6 +121,42 @@ TEST_F(SignIn, TheLoginIsRememberedExactlyWhileTheSettingIsOn)
     sandbox.run({"auto-login", "off"});
     ASSERT_EVENTUALLY(!isSettingOn());
     EXPECT_FALSE(isRemembered());
+}
+
+TEST_F(SignIn, TheAutoLoginBoxIsTickedOnlyOnceTheKeyringHasTheLogin)
+{
+    Keyring keyring;
+    signIn();
+    choose(PopoverAction::openSettings);
+    const auto box = [&] {
+        return findButton(windows().settingsWindow.window(),
+                          localized("KX_VBPreferenceDocument start textfield"));
+    };
+    const auto isSettingOn = [&] {
+        return delegate->settingsManager.loadSettings()->basicSettings.autoLogin;
+    };
+    ASSERT_TRUE(box());
+
+    // Nobody is there to type the password that the locked keyring asks for.
+    keyring.lock();
+    QTest::mouseClick(box(), Qt::LeftButton);
+    confirmAlert(localized("login_autologin_failed"));
+    EXPECT_FALSE(box()->isChecked() || isSettingOn());
+    keyring.restart();
+    EXPECT_FALSE(isRemembered());
+
+    // While the keyring has not answered, nothing is promised.
+    keyring.freeze();
+    QTest::mouseClick(box(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(openAlert() || box()->isChecked() || isSettingOn());
+    keyring.thaw();
+    confirmAlert(localized("login_autologin_alert"));
+    EXPECT_TRUE(box()->isChecked() && isSettingOn() && isRemembered());
+
+    QTest::mouseClick(box(), Qt::LeftButton);
+    confirmAlert(localized("hybrid_autologin_checkoff"));
+    EXPECT_FALSE(box()->isChecked() || isSettingOn() || isRemembered());
 }
 
 TEST_F(SignIn, ChangesTheAutoLoginSettingOnlyWhenTheServiceHasSaidSo)

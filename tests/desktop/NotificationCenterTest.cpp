@@ -6,6 +6,8 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
+#include <QGuiApplication>
 
 namespace vantorel::test {
 namespace {
@@ -37,6 +39,18 @@ TEST_F(NotificationCenterTest, ShowsPlainTextAndReportsTheClickToItsOwnPoster)
     daemon.clickNewest();
     ASSERT_EVENTUALLY(!clicks.isEmpty());
     EXPECT_THAT(clicks, ElementsAre("<b>second</b>"));
+}
+
+TEST_F(NotificationCenterTest, ShowsTheIconThatLiesBesideTheProgramBeforeAnyPackageIsInstalled)
+{
+    NotificationDaemon daemon;
+    QGuiApplication::setDesktopFileName("com.vantorel.Vantorel");
+    post("with an icon");
+    ASSERT_EVENTUALLY(daemon.icons().size() == 1);
+    const QFileInfo shown(daemon.icons().first());
+    EXPECT_TRUE(shown.isAbsolute() && shown.isFile()) << shown.filePath().toStdString();
+    EXPECT_EQ(shown.filePath(), shown.canonicalFilePath());
+    EXPECT_EQ(shown.fileName(), "com.vantorel.Vantorel.svg");
 }
 
 TEST_F(NotificationCenterTest, OutlivesAnAbsentAHungAndARestartedDaemon)

@@ -66,7 +66,7 @@ TEST_F(PopoverTest, StaysBesideItsAnchorAndInsideTheScreen)
         {"above", {600, 876, 25, 24}, {512, 572}},
         {"top left", {0, 0, 24, 24}, {4, 28}},
         {"bottom right", {1256, 876, 24, 24}, {1076, 572}},
-        {"no tray", {}, {1076, 5}},
+        {"no tray", {}, {1076, 32}},
     };
     EXPECT_EQ(builds, 0);
     for (const auto& [name, anchor, position] : cases) {

@@ -5,7 +5,12 @@
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <optional>
 
 namespace vantorel::test {
 namespace {
@@ -81,6 +86,52 @@ TEST_F(StatusItemTest, MovesToAStatusNotifierPanelEachTimeOneStarts)
         panel.click(Qt::RightButton);
         EXPECT_THAT(events, ElementsAre("left", "right"));
         EXPECT_TRUE(item.anchor().contains(700, 10));
+    }
+}
+
+TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
+{
+    const Panel tray;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red) && !item.anchor().isNull());
+    std::optional<StatusNotifierPanel> shell(std::in_place, true);
+    ASSERT_EVENTUALLY(item.anchor().isNull() && isDockedIn(Qt::red));
+    EXPECT_FALSE(shell->hasItem());
+    item.setIcon(filledWith(Qt::blue));
+    ASSERT_EVENTUALLY(isDockedIn(Qt::blue));
+
+    const QPoint center = screen.dockedIcon().center();
+    screen.click(center);
+    screen.click(center, Qt::RightButton);
+    ASSERT_EVENTUALLY(events.size() == 2);
+    EXPECT_THAT(events, ElementsAre("left", "right"));
+    EXPECT_TRUE(item.anchor().contains(center));
+
+    shell.reset();
+    ASSERT_EVENTUALLY(isDockedIn(Qt::blue) && item.anchor().contains(screen.dockedIcon().center()));
+}
+
+TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanBe)
+{
+    StatusNotifierPanel panel;
+    ASSERT_EVENTUALLY(panel.hasItem());
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    const auto restore = qScopeGuard([] { qunsetenv("WAYLAND_DISPLAY"); });
+    QCursor::setPos(700, 10); // Where the pointer last was over one of our windows, long ago.
+
+    const struct {
+        QPoint said;
+        bool isBelieved;
+    } cases[] = {{{1200, 890}, true}, {{8, 14}, false}, {{640, 450}, false}, {{-40, 5000}, false}};
+    for (const auto& [said, isBelieved] : cases) {
+        QList<QRect> anchors;
+        const Subscription clicks = item.clicked.subscribe([&](const QRect& anchor) { anchors << anchor; });
+        panel.click(Qt::LeftButton, said);
+        ASSERT_EQ(anchors.size(), 1);
+        const QScreen* shown = QGuiApplication::primaryScreen();
+        EXPECT_EQ(anchors[0].contains(said), isBelieved)
+            << said.x() << " on " << shown->geometry().height() << ", free "
+            << shown->availableGeometry().top() << "+" << shown->availableGeometry().height();
+        EXPECT_EQ(anchors[0].isNull(), !isBelieved) << said.x();
     }
 }
 

@@ -123,10 +123,11 @@ public:
 
     bool isSignedOut() { return program->offers(localized("ID_TRAY_LOGIN_PLUMWICK")); }
 
+    /// The menu follows the icon a moment later, and what comes next reads the menu.
     void signOut()
     {
         program->choose(localized("ID_TRAY_LOGOUT_PLUMWICK"));
-        program->awaitIcon("tray_logout");
+        await("the sign-out", [this] { return isSignedOut() && program->icon() == "tray_logout"; });
     }
 
     /// Until the program says one or the other, and its icon agrees.
@@ -138,6 +139,21 @@ public:
                 lines.lastIndexOf("User login success") > lines.lastIndexOf("runLogout") || isSignedOut();
             return isOver && (isSignedOut() == (program->icon() == "tray_logout"));
         });
+    }
+
+    /// Reads the alert that is to come over the sign-in window, as a user would, and closes it. It has the
+    /// sign-in window's title, and only its modality tells it apart.
+    void confirmAlert()
+    {
+        const VirtualScreen& screen = VirtualScreen::current();
+        quintptr alert = 0;
+        await("the alert", [&] {
+            alert = screen.activeWindow();
+            return alert != 0 && screen.hasState(alert, "_NET_WM_STATE_MODAL")
+                   && screen.isActiveWindowFocused();
+        });
+        screen.press("Return");
+        await("the alert to close", [&] { return !screen.manages(alert); });
     }
 
     bool isSignInWindowOpen() const
@@ -448,6 +464,10 @@ std::vector<Fault> faults()
                             test.beginHeldSignIn(step);
                             test.sandbox().run({"kill", "service"});
                             test.awaitEitherWay();
+                            // A check of the sessions that went unanswered is explained in an alert, which
+                            // comes a moment after the sign-in window and takes the keys typed there.
+                            if (test.program->log().contains("Failed to check session limit"))
+                                test.confirmAlert();
                             test.sandbox().run({"start", "service"});
                             test.release();
                         }});

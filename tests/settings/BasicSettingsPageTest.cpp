@@ -62,7 +62,14 @@ TEST_F(BasicSettingsPageTest, AutoLoginIsOfferedOnlyWhileTheServiceAllowsIt)
     Defaults::shared().set(CommonConstants::isShowAutoLogin, true);
     ASSERT_TRUE(shows(kAutoLogin));
     click(kAutoLogin);
-    EXPECT_TRUE(stored().basicSettings.autoLogin);
+    // There is no secret store here, so the login cannot be kept and the box stays off.
+    ASSERT_EVENTUALLY(shows("login_autologin_failed"));
+    click("IDS_BTN_TEXT_CONFIRM");
+    EXPECT_FALSE(stored().basicSettings.autoLogin);
+    EXPECT_FALSE(button(kAutoLogin)->isChecked());
+
+    ASSERT_TRUE(
+        manager.settingsStorage().update([](auto& settings) { settings.basicSettings.autoLogin = true; }));
     EXPECT_TRUE(shows("login_autologin_alert"));
     click("IDS_BTN_TEXT_CONFIRM");
 

@@ -123,6 +123,15 @@ QList<NotificationDaemon::Notification> NotificationDaemon::received() const
     return notifications;
 }
 
+QStringList NotificationDaemon::icons() const
+{
+    const QRegularExpression printed("\n\ticon: '(.*?)'\n");
+    QStringList icons;
+    for (const QRegularExpressionMatch& match : printed.globalMatch(QString::fromUtf8(m_process.output())))
+        icons << match.captured(1);
+    return icons;
+}
+
 void NotificationDaemon::clickNewest()
 {
     const QString path = "/org/freedesktop/Notifications";

@@ -57,6 +57,8 @@ public:
 
     /// Since the last start, the oldest first.
     QList<Notification> received() const;
+    /// The icon that each of those named, as a theme's name or a file.
+    QStringList icons() const;
 
     /// Clicks the newest of those on the screen, and clears the screen.
     void clickNewest();

@@ -146,14 +146,31 @@ std::optional<int> RunningProgram::findEntry(const QString& text)
 
 void RunningProgram::choose(const QString& entry)
 {
-    std::optional<int> id;
-    await("the entry " + entry, [&] { return (id = findEntry(entry)).has_value(); });
-    panel->choose(*id);
+    // A menu that changes under a click gives its entries fresh ids and drops the click, as it would a
+    // person's, who then clicks again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::optional<int> id;
+        uint seen = 0;
+        await("the entry " + entry, [&] {
+            seen = panel->menuRevision();
+            return (id = findEntry(entry)).has_value();
+        });
+        panel->choose(*id);
+        try {
+            if (panel->menuRevision() == seen || !findEntry(entry))
+                return;
+        } catch (const std::runtime_error&) {
+            return; // The action ended the program.
+        }
+    }
 }
 
 void RunningProgram::awaitWindow(const QString& title)
 {
-    await("the window " + title, [&] { return VirtualScreen::current().activeWindowTitle() == title; });
+    await("the window " + title, [&] {
+        const VirtualScreen& screen = VirtualScreen::current();
+        return screen.activeWindowTitle() == title && screen.isActiveWindowFocused();
+    });
 }
 
 QString RunningProgram::log() const

@@ -3,6 +3,7 @@
 #include "tests/support/Testing.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QtEndian>
 
@@ -31,10 +32,12 @@ QImage readLastImage(const QDBusArgument& images)
 
 } // namespace
 
-StatusNotifierPanel::StatusNotifierPanel()
+StatusNotifierPanel::StatusNotifierPanel(bool isShell)
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kWatcher))
 {
     m_bus.registerObject("/StatusNotifierWatcher", this, QDBusConnection::ExportScriptableContents);
+    if (isShell)
+        m_bus.registerService("org.gnome.Shell");
     m_bus.registerService(kWatcher);
 }
 
@@ -61,9 +64,17 @@ QString StatusNotifierPanel::toolTip()
     return title;
 }
 
-void StatusNotifierPanel::click(Qt::MouseButton button)
+QString StatusNotifierPanel::signatureOf(const QString& property)
 {
-    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {0, 0});
+    const QVariant value = itemProperty(property);
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
+}
+
+void StatusNotifierPanel::click(Qt::MouseButton button, QPoint at)
+{
+    call(kItemPath, kItem, button == Qt::RightButton ? "ContextMenu" : "Activate", {at.x(), at.y()});
 }
 
 QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
@@ -85,6 +96,14 @@ QList<StatusNotifierPanel::Entry> StatusNotifierPanel::menu()
     for (const QVariant& child : children)
         entries << read(child, grandchildren);
     return entries;
+}
+
+uint StatusNotifierPanel::menuRevision()
+{
+    return call(itemProperty("Menu").value<QDBusObjectPath>().path(), kMenu, "GetLayout",
+                {0, 0, QStringList()})
+        .value(0)
+        .toUInt();
 }
 
 void StatusNotifierPanel::choose(int id)

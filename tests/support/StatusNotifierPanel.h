@@ -17,7 +17,8 @@ public:
         QVariantMap properties;
     };
 
-    StatusNotifierPanel();
+    /// As the shell, it also owns the shell's name on the bus, as GNOME Shell does.
+    explicit StatusNotifierPanel(bool isShell = false);
     ~StatusNotifierPanel() override;
 
     bool hasItem() const { return !m_item.isEmpty(); }
@@ -25,9 +26,15 @@ public:
     /// The largest that the item offers.
     QImage icon();
     QString toolTip();
-    void click(Qt::MouseButton button);
+    /// What a host reads for that property: its D-Bus signature, and its text if it is a string.
+    QString signatureOf(const QString& property);
+    QString text(const QString& property) { return itemProperty(property).toString(); }
+    /// At a position that the item should take for one of the screen's.
+    void click(Qt::MouseButton button, QPoint at = {});
 
     QList<Entry> menu();
+    /// Grows each time the item's menu changes.
+    uint menuRevision();
     void choose(int id);
 
 public Q_SLOTS:

@@ -24,9 +24,9 @@ namespace vantorel::test {
 
 ScratchHome::ScratchHome()
 {
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-          "XDG_STATE_HOME", "XDG_CURRENT_DESKTOP", "VANTOREL_DEPLOYMENT", "VANTOREL_HOME", "LANGUAGE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                             "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CURRENT_DESKTOP", "VANTOREL_DEPLOYMENT",
+                             "VANTOREL_HOME", "LANGUAGE", "SWAYSOCK"})
         qunsetenv(name);
     const QString runtime = m_folder.filePath("run");
     QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

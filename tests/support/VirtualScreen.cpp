@@ -155,6 +155,20 @@ QString VirtualScreen::activeWindowTitle() const
     return titlesIn("_NET_ACTIVE_WINDOW").value(0);
 }
 
+bool VirtualScreen::isActiveWindowFocused() const
+{
+    const quintptr active = activeWindow();
+    return active != 0 && active == focusedWindow();
+}
+
+quintptr VirtualScreen::activeWindow() const
+{
+    const QByteArray active = property(m_root, "_NET_ACTIVE_WINDOW");
+    return active.size() >= qsizetype(sizeof(xcb_window_t))
+               ? *reinterpret_cast<const xcb_window_t*>(active.data())
+               : 0;
+}
+
 QStringList VirtualScreen::titlesIn(QByteArrayView windowList) const
 {
     const QByteArray list = property(m_root, windowList);

@@ -43,6 +43,11 @@ public:
     /// The titles of the open windows of all processes, and that of the one with the keyboard.
     QStringList windowTitles() const;
     QString activeWindowTitle() const;
+    /// Whether keys go to the window that the window manager calls active: it names a window as soon as it
+    /// has asked for the focus, and keys typed before the focus has moved go elsewhere.
+    bool isActiveWindowFocused() const;
+    /// The window that the window manager calls active, or 0.
+    quintptr activeWindow() const;
 
     /// Whether the window manager lists a state such as "_NET_WM_STATE_SKIP_TASKBAR" for a window.
     bool hasState(quintptr window, QByteArrayView state) const;

@@ -1,0 +1,47 @@
+# KDE Plasma 5.27 on X11 (Xvfb) and on Wayland. The session's starter hangs waiting for its Wayland wrapper,
+# so kded5, which keeps the list of status icons, and plasmashell are started by hand.
+plasma_x11_packages=(kwin-x11 plasma-workspace kded5 xvfb)
+plasma_wayland_packages=(kwin-wayland plasma-workspace kded5 xwayland xvfb)
+
+plasma_shell() {
+    export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+    launch kded kded5
+    await "the list of status icons" 60 watcher RegisteredStatusNotifierItems >/dev/null || return 1
+    launch plasmashell plasmashell --no-respawn
+    panel_region="${screen_width}x44+0+$((screen_height - 44))"
+    panel_margin=24
+}
+
+plasma_x11_start() {
+    start_xvfb
+    export DISPLAY=$display
+    launch kwin kwin_x11 --replace
+    plasma_shell
+    program_env=(DISPLAY="$display" XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=KDE)
+    click() { x_click "$@"; }
+    press() { x_press "$@"; }
+    screenshot() { x_screenshot "$@"; }
+}
+
+plasma_wayland_start() {
+    local server
+    # KWin runs in a window of an X server of its own, which gives it a mouse and a keyboard to drive. The
+    # compositor carries a file capability that a container refuses to grant; a copy carries none.
+    start_xvfb
+    screen=$display
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    launch kwin env DISPLAY="$screen" KWIN_COMPOSE=Q "$work/kwin_wayland" --x11-display "$screen" \
+        --width "$screen_width" --height "$screen_height" --xwayland --socket wayland-vantorel --no-lockscreen
+    # KWin names its Xwayland's display and credentials on the command line of that server.
+    await "the X display of KWin" 60 eval 'server=$(pgrep --pgroup "${groups[-1]}" -a Xwayland)' || return 1
+    display=$(grep -o ' :[0-9]*' <<<"$server") display=${display# }
+    export DISPLAY=$display XAUTHORITY=$(grep -o -- '-auth [^ ]*' <<<"$server" | cut -d' ' -f2)
+    export WAYLAND_DISPLAY=wayland-vantorel QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland
+    plasma_shell
+    unset QT_QPA_PLATFORM
+    program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
+        XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
+    click() { DISPLAY=$screen x_click "$@"; }
+    press() { DISPLAY=$screen x_press "$@"; }
+    screenshot() { import -display "$screen" -window root "$1"; }
+}
