@@ -97,10 +97,19 @@ Task<std::optional<QStringList>> NotificationCenter::daemonCapabilities()
     // replaced; an answer that a replaced daemon gave is not kept.
     if (m_capabilities)
         co_return m_capabilities;
+    // Those posted in a burst before the first answer wait for that answer instead of asking each.
+    if (m_isAsking) {
+        const Deferred<std::optional<QStringList>> answer = m_awaitingCapabilities.emplace_back();
+        co_return co_await answer;
+    }
+    m_isAsking = true;
     const int daemonChanges = m_daemonChanges;
     const auto offered = co_await capabilities();
+    m_isAsking = false;
     if (daemonChanges == m_daemonChanges)
         m_capabilities = offered;
+    for (const auto& waiting : std::exchange(m_awaitingCapabilities, {}))
+        waiting.resolve(offered);
     co_return offered;
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vantorel {
 
@@ -41,6 +42,8 @@ private:
     /// Of the daemon that answers now; none until it has answered.
     std::optional<QStringList> m_capabilities;
     int m_daemonChanges = 0;
+    bool m_isAsking = false;
+    std::vector<Deferred<std::optional<QStringList>>> m_awaitingCapabilities;
     TaskScope m_tasks;
 };
 

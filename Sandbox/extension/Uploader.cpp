@@ -38,6 +38,11 @@ SyncInfo reportOn(const QString& id, Version version, SyncStatus status)
             .progress = status == SyncStatus::completed ? 100 : 0};
 }
 
+Version versionOf(const QFileInfo& item)
+{
+    return item.isDir() ? Version() : Version{item.size(), item.lastModified().toMSecsSinceEpoch()};
+}
+
 bool has(const Versions& versions, const QString& id, Version version)
 {
     return versions.contains(id) && versions[id] == version;
@@ -94,10 +99,8 @@ void Uploader::scan()
             m_host.deleteSyncReport(id);
     }
     for (const auto& [id, version] : std::as_const(m_items).asKeyValueRange()) {
-        if (!has(m_uploaded, id, version) && !has(m_stuck, id, version) && !has(m_queue, id, version)) {
-            m_queue.insert(id, version);
-            m_host.sendSyncReport(reportOn(id, version, SyncStatus::ready));
-        }
+        if (!has(m_uploaded, id, version) && !has(m_stuck, id, version) && !has(m_queue, id, version))
+            takeUp(id, version);
     }
 
     if (m_items != before)
@@ -115,8 +118,7 @@ void Uploader::collect(const QString& folderId)
     const auto visible = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     for (const QFileInfo& item : QDir(m_folder + folderId).entryInfoList(visible, QDir::NoSort)) {
         const QString id = folderId + '/' + item.fileName();
-        m_items.insert(id, item.isDir() ? Version()
-                                        : Version{item.size(), item.lastModified().toMSecsSinceEpoch()});
+        m_items.insert(id, versionOf(item));
         if (item.isDir())
             collect(id);
     }
@@ -148,8 +150,19 @@ Task<bool> Uploader::transfer(QString id, Version version, RemoteDrive* remote)
             rival = theirs;
         else if (version.isFolder())
             co_await remote->createFolder(id);
-        else if (theirs != version)
-            co_await remote->upload(id, version, FileUtils::getFileData(m_folder + id), theirs.has_value());
+        else if (theirs != version) {
+            const QByteArray content = FileUtils::getFileData(m_folder + id);
+            if (const Version present = versionOf(QFileInfo(m_folder + id)); present != version) {
+                // It has changed since the scan, which may have caught it half written. The service would
+                // keep these bytes under the scanned version's time, and the next comparison would take
+                // our own upload for someone else's: the version that is there now goes in its place.
+                if (!has(m_queue, id, present))
+                    takeUp(id, present);
+                m_isRunWanted = true;
+                co_return true;
+            }
+            co_await remote->upload(id, version, content, theirs.has_value());
+        }
     } catch (const OblenBoxAPIError& error) {
         // Neither is the item's fault. It stays queued until the application has put things right.
         if (error.kind == OblenBoxAPIError::Kind::ipRestrict)
@@ -183,6 +196,12 @@ Task<bool> Uploader::transfer(QString id, Version version, RemoteDrive* remote)
     else
         remember(id, version);
     co_return true;
+}
+
+void Uploader::takeUp(const QString& id, Version version)
+{
+    m_queue.insert(id, version);
+    m_host.sendSyncReport(reportOn(id, version, SyncStatus::ready));
 }
 
 void Uploader::remember(const QString& id, Version version)

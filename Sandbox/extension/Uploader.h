@@ -38,6 +38,8 @@ private:
     Task<> run();
     /// False if no other item would fare better.
     Task<bool> transfer(QString id, Version version, RemoteDrive* remote);
+    /// Queues that version, in place of any other of the item.
+    void takeUp(const QString& id, Version version);
     void remember(const QString& id, Version version);
 
     QString m_folder;

@@ -131,7 +131,15 @@ TEST_F(NotificationCenterTest, AsksEachDaemonOnceWhatItOffers)
     };
     {
         CountingDaemon plain("plain", {});
-        postAfterTheNewDaemonIsKnown(plain);
+        ASSERT_EVENTUALLY(owner == plain.address());
+        // A burst posted before the first answer waits for that one answer, and keeps its order.
+        const QStringList burst{"1", "2", "3", "4", "5"};
+        for (const QString& body : burst)
+            post(body);
+        ASSERT_EVENTUALLY(plain.bodies.size() == burst.size());
+        EXPECT_EQ(plain.asked, 1);
+        EXPECT_EQ(plain.bodies, burst);
+        plain.asked = 0;
         for (const QString body : {"<1>", "<2>", "<3>"}) {
             post(body);
             ASSERT_EVENTUALLY(plain.bodies.endsWith(body));

@@ -134,6 +134,24 @@ TEST_F(Extension, ReportsFailuresAndConflictsAndOverwritesNeitherVersion)
     EXPECT_EQ(readFile(sandbox.driveFolder() + "/both.txt"), "mine");
 }
 
+TEST_F(Extension, UploadsAFileThatWasStillBeingWrittenAsItIsNowAndNotAsAConflict)
+{
+    sandbox.run({"hold", "/v1/files"});
+    QFile file(sandbox.driveFolder() + "/report.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A look at the folder finds it still empty, and the upload of that waits for the service.
+    run(extension().getAllDownloadedFiles());
+    ASSERT_EVENTUALLY(!sandbox.requests("/v1/files").isEmpty());
+    file.write("the finished text");
+    file.close();
+    ASSERT_EVENTUALLY(history("/report.txt") == QList{ready, synchronizing, ready});
+    sandbox.run({"release"});
+
+    ASSERT_EVENTUALLY(is("/report.txt", completed));
+    EXPECT_FALSE(host.reports["/report.txt"].last().task.isConflict());
+    EXPECT_EQ(readFile(sandbox.uploads() + "/report.txt"), "the finished text");
+}
+
 TEST_F(Extension, RemovesOnlyWhatTheServiceHolds)
 {
     for (const char* id : {"/held", "/lost", "/corrupted", "/edited"})
