@@ -9,14 +9,11 @@
 
 #include <fcntl.h>
 #include <mosquitto.h>
-#include <mqtt_protocol.h>
 #include <openssl/crypto.h>
 #include <openssl/x509.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
-#include <algorithm>
-#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -27,24 +24,6 @@ namespace {
 
 constexpr int kAtLeastOnce = 1;
 constexpr int kSubscriptionRefused = 0x80;
-/// Room for the topic and the rest of a message's head, besides its payload.
-constexpr int kHeadRoom = 64 * 1024;
-
-/// The broker answers with the reasons of the protocol's fifth version; callers know those of the third.
-int classicAck(int reason)
-{
-    static constexpr std::array<std::pair<int, int>, 7> kClassic{{
-        {0x84, 1}, // unsupported protocol version
-        {0x85, 2}, // client identifier not valid
-        {0x88, 3}, // server unavailable
-        {0x89, 3}, // server busy
-        {0x86, 4}, // bad user name or password
-        {0x87, 5}, // not authorized
-        {0x8C, 5}, // bad authentication method
-    }};
-    const auto found = std::ranges::find(kClassic, reason, &std::pair<int, int>::first);
-    return found == kClassic.end() ? reason : found->second;
-}
 
 QString errorText(int result)
 {
@@ -176,14 +155,8 @@ public:
         // So that a look at the process's threads tells the push channel's from the others.
         pthread_setname_np(pthread_self(), "push channel");
         const auto keepAlive = m_options.keepAlive;
-        // Announced, so that the broker drops a message that is too long for us instead of sending it: the
-        // library would take in the whole of it before we could look at its size.
-        mosquitto_property* properties = nullptr;
-        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE,
-                                     uint32_t(m_options.payloadLimit) + kHeadRoom);
-        int result = mosquitto_connect_bind_v5(client(), qUtf8Printable(m_options.host), m_options.port,
-                                               int(keepAlive.count()), nullptr, properties);
-        mosquitto_property_free_all(&properties);
+        int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
+                                       int(keepAlive.count()));
         // Otherwise a browser that we start would hold the signed-in connection open, even after our end.
         if (result == MOSQ_ERR_SUCCESS)
             fcntl(mosquitto_socket(client()), F_SETFD, FD_CLOEXEC);
@@ -224,7 +197,6 @@ private:
     void configure()
     {
         mosquitto_threaded_set(client(), true);
-        mosquitto_int_option(client(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
         mosquitto_int_option(client(), MOSQ_OPT_TCP_NODELAY, 1);
         const QByteArray extraCa = QFile::encodeName(m_options.extraCa);
         if (const auto folders = systemAuthorityFolders()) {
@@ -266,9 +238,8 @@ private:
             });
     }
 
-    void onConnectAck(int reason)
+    void onConnectAck(int code)
     {
-        const int code = classicAck(reason);
         m_isAccepted = code == 0;
         tell([code](MqttConnection& owner) {
             owner.m_isConnected = code == 0;

@@ -114,21 +114,6 @@ TEST_F(MqttConnectionTest, DeliversWhatIsSubscribedAndFitsThenTakesItsLeave)
     EXPECT_THAT(heard.disconnects, IsEmpty());
 }
 
-TEST_F(MqttConnectionTest, TheBrokerKeepsAMessageTooLongForUsToItself)
-{
-    options.payloadLimit = 1024;
-    MqttConnection connection(options, heard);
-    ASSERT_EVENTUALLY(connection.isConnected());
-    connection.subscribe({"a"});
-    ASSERT_EVENTUALLY(heard.topics == QStringList{"a"});
-
-    broker.client().publish("a", QByteArray(4 << 20, 'x'));
-    broker.client().publish("a", "small");
-    ASSERT_EVENTUALLY(!heard.messages.isEmpty());
-    EXPECT_THAT(heard.messages, ElementsAre("a=small"));
-    EXPECT_TRUE(broker.log().contains("Dropping too large outgoing PUBLISH for desk"));
-}
-
 TEST_F(MqttConnectionTest, SleepsWhileIdleAndReportsALostBroker)
 {
     const MqttConnection connection(options, heard);

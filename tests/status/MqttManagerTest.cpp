@@ -67,7 +67,7 @@ TEST_F(MqttManagerTest, ConnectsAsTheLoginAndFollowsTheExtensionsTopics)
     const QString identity =
         "driveMacSync-" + Device::clientKey() + ':' + Device::ipAddress().value_or("0.0.0.0");
     EXPECT_THAT(broker.log().toStdString(),
-                HasSubstr(identity.toStdString() + " (p5, c1, k80, u'oblen.r1.u1')"));
+                HasSubstr(identity.toStdString() + " (p2, c1, k80, u'oblen.r1.u1')"));
 
     manager.subscribe({"my.ann", "shared.ann"}, VantorelType::sharedFolder);
     ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics + QStringList{"my.ann", "shared.ann"});
