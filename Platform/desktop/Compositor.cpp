@@ -1,5 +1,6 @@
 #include "Platform/desktop/Compositor.h"
 
+#include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTimer>
 
@@ -35,7 +36,8 @@ void move(const QWidget& window, QPoint position)
                                    .arg(position.x())
                                    .arg(position.y())
                                    .toUtf8();
-    auto* socket = new QLocalSocket;
+    // The application holds it, so that it goes at the end even if sway never answers.
+    auto* socket = new QLocalSocket(QCoreApplication::instance());
     QObject::connect(socket, &QLocalSocket::connected, socket,
                      [socket, command] { socket->write(message(kRunCommand, command)); });
     // Its answer tells nothing that we would act on.
