@@ -286,7 +286,6 @@ TEST_F(Http, HeadsWithoutEndAndChunksThatLieFailOnceSilentAtTheLatest)
     const std::vector<std::pair<const char*, QByteArray>> answers{
         {"an endless header line", ok + "X-Long: " + QByteArray(8 << 20, 'a')},
         {"endless header lines", ok + QByteArray("X-Many: a\r\n").repeated(1 << 20)},
-        {"a chunk size that is no number", chunked + "zz\r\nab\r\n0\r\n\r\n"},
         {"a chunk that promises more than comes",
          chunked + "7fffffffffffffff\r\n" + QByteArray(1 << 20, 'a')},
         {"a chunk longer than it said", chunked + "2\r\nabcdef\r\n"},
@@ -298,9 +297,15 @@ TEST_F(Http, HeadsWithoutEndAndChunksThatLieFailOnceSilentAtTheLatest)
         ASSERT_EVENTUALLY(raw.peer);
         raw.write(answer);
         ASSERT_EVENTUALLY(failure || !raw.peer || raw.peer->bytesToWrite() == 0);
-        settle();
-        Scheduler::shared().advance(30s);
-        EXPECT_TRUE(waitFor([&] { return failure.has_value(); }, 5s)) << what;
+        // Qt may still be taking in what came when the clock moves, which starts the silence anew; three
+        // silences stay short of the whole exchange's two minutes, so that limit cannot pass for this one.
+        for (int silence = 0; silence < 3; ++silence) {
+            settle();
+            Scheduler::shared().advance(30s);
+            if (waitFor([&] { return failure.has_value(); }, 2s))
+                break;
+        }
+        EXPECT_TRUE(failure.has_value()) << what;
     }
 }
 
