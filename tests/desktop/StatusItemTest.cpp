@@ -166,18 +166,30 @@ TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
     Popover popover([] { return new QLabel("Content"); });
     item.clicked.subscribe(&popover, [&](const QRect& anchor) { popover.toggleAt(anchor); });
     ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+    // Clicks further apart than a double click's.
+    Scheduler::shared().freeze();
 
     WId window = 0;
-    for (const bool isOpen : {true, false, true, false}) {
-        events.clear();
-        screen.click(screen.dockedIcon().center());
-        ASSERT_EVENTUALLY(!events.isEmpty());
+    const auto expectOpen = [&](bool isOpen) {
         settle();
         ASSERT_EQ(popover.isVisible(), isOpen);
         if (isOpen)
             window = popover.winId();
         ASSERT_EVENTUALLY(screen.manages(window) == isOpen);
+    };
+    for (const bool isOpen : {true, false, true, false}) {
+        events.clear();
+        Scheduler::shared().advance(1s);
+        screen.click(screen.dockedIcon().center());
+        ASSERT_EVENTUALLY(!events.isEmpty());
+        expectOpen(isOpen);
     }
+
+    events.clear();
+    Scheduler::shared().advance(1s);
+    screen.doubleClick(screen.dockedIcon().center());
+    ASSERT_EVENTUALLY(events.size() == 2);
+    expectOpen(true);
 }
 
 } // namespace
