@@ -162,7 +162,7 @@ start_xvfb() {
 # already there would never arrive, so it comes from a pixel away.
 x_click() { xdotool mousemove "$(($1 - 1))" "$2" mousemove --sync "$1" "$2" click "$3"; }
 x_press() { xdotool key "$1"; }
-x_type() { xdotool type --delay 30 "$1"; }
+x_type() { xdotool type --delay 80 "$1"; }
 x_screenshot() { import -display "$display" -window root "$1"; }
 
 watcher() {
@@ -432,8 +432,7 @@ sign_in_window() {
 check_host() {
     local how=host-$1 place fault
     ensure_closed
-    stop_host
-    if ! await "the host to go" 20 eval '! host_registered'; then
+    if ! stop_host; then
         row "$how" "fail (the host did not stop)"
         return
     fi
@@ -451,7 +450,8 @@ check_host() {
     local -a i=($icon)
     icon_x=$((i[0] + i[2] / 2)) icon_y=$((i[1] + i[3] / 2))
     if ! open_popover; then
-        row "$how" "fail (the icon did not open the popover)"
+        screenshot "$output/$desktop-$how.png"
+        row "$how" "fail (the icon at $icon did not open the popover)"
         dismiss
         return
     fi

@@ -11,13 +11,7 @@ plasma_shell() {
     await "the activities" 30 gdbus call --session -d org.kde.ActivityManager -o /ActivityManager/Activities \
         -m org.kde.ActivityManager.Activities.CurrentActivity >/dev/null
     await "the list of status icons" 60 watcher RegisteredStatusNotifierItems >/dev/null || return 1
-    # The shell is the tray's host, and kded5 keeps the list of its icons meanwhile.
-    start_host() {
-        launch plasmashell env ${plasma_platform:+QT_QPA_PLATFORM=$plasma_platform} plasmashell --no-respawn
-        host=${groups[-1]}
-    }
-    stop_host() { stop_group "$host"; }
-    start_host
+    launch plasmashell plasmashell --no-respawn
     panel_region="${screen_width}x44+0+$((screen_height - 44))"
     # The tasks at the left of the panel and the clock at its right change as well.
     tray_region="300x44+$((screen_width - 450))+$((screen_height - 44))"
@@ -32,7 +26,6 @@ plasma_x11_start() {
     program_env=(DISPLAY="$display" XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=KDE)
     click() { x_click "$@"; }
     press() { x_press "$@"; }
-    type_text() { x_type "$@"; }
     screenshot() { x_screenshot "$@"; }
 }
 
@@ -50,13 +43,11 @@ plasma_wayland_start() {
     display=$(grep -o ' :[0-9]*' <<<"$server") display=${display# }
     export DISPLAY=$display XAUTHORITY=$(grep -o -- '-auth [^ ]*' <<<"$server" | cut -d' ' -f2)
     export WAYLAND_DISPLAY=wayland-vantorel QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland
-    plasma_platform=wayland
     plasma_shell
     unset QT_QPA_PLATFORM
     program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
     click() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_click "$@"; }
     press() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_press "$@"; }
-    type_text() { DISPLAY=$screen XAUTHORITY=$work/xauthority x_type "$@"; }
     screenshot() { XAUTHORITY=$work/xauthority import -display "$screen" -window root "$1"; }
 }

@@ -42,6 +42,6 @@ CONF
             waybar --config "$work/waybar.json" --style "$work/waybar.css"
         host=${groups[-1]}
     }
-    stop_host() { stop_group "$host"; }
+    stop_host() { stop_group "$host" && ! pgrep --pgroup "$host" >/dev/null; }
     start_host
 }
