@@ -217,7 +217,7 @@ void HttpExchange::receive()
 
     if (m_reader.isComplete()) {
         release();
-    } else if (const auto& failure = m_reader.failure()) {
+    } else if (const auto& failure = m_reader.failure(); failure && !m_failure) {
         qWarning("%s: %s", qUtf8Printable(m_url.host()), qUtf8Printable(*failure));
         fail(HttpError::Kind::connection, *failure);
     } else if (m_hasEnded && m_connection && m_connection->bytesAvailable() == 0 && !retryOnFresh()) {
@@ -270,11 +270,16 @@ void HttpExchange::release()
 {
     if (!m_connection)
         return;
-    QObject::disconnect(m_connection.get(), nullptr, &m_context, nullptr);
-    Connection connection = std::move(m_connection);
-    if (m_reader.keepsConnection() && !m_closesAfter && !m_hasEnded
-        && connection->state() == QAbstractSocket::ConnectedState && connection->bytesAvailable() == 0)
-        HttpConnectionPool::shared().keep(m_place, std::move(connection));
+    // A server may answer before it has read the whole request, and then the rest of it would be read as the
+    // next one.
+    const bool isSent =
+        m_handedOver == m_requestHead.size() + m_body.size() && m_connection->bytesToWrite() == 0;
+    if (m_reader.keepsConnection() && isSent && !m_closesAfter && !m_hasEnded
+        && m_connection->state() == QAbstractSocket::ConnectedState && m_connection->bytesAvailable() == 0) {
+        QObject::disconnect(m_connection.get(), nullptr, &m_context, nullptr);
+        HttpConnectionPool::shared().keep(m_place, std::move(m_connection));
+    }
+    m_connection.reset();
 }
 
 void HttpExchange::fail(HttpError::Kind kind, const QString& reason)
