@@ -7,8 +7,8 @@
 namespace vantorel {
 namespace {
 
-/// How far the network may run ahead of a reader that has fallen behind.
-constexpr qint64 kReadAhead = 8 << 20;
+/// What the connection holds, and what waits for the sink, each: a sink that falls behind has the network run
+/// only a few mebibytes ahead of it, with what the system holds for the socket.
 constexpr qint64 kPieceSize = 1 << 20;
 /// How much of a request's body waits in the connection at a time, so that a large one is not copied whole.
 constexpr qint64 kWriteAhead = 256 << 10;
@@ -194,7 +194,7 @@ void HttpExchange::noteWritten(qint64 size)
 /// Takes in what has arrived, as far as the reader of the body lets it.
 void HttpExchange::receive()
 {
-    while (m_connection && !m_reader.isComplete() && !m_reader.failure() && m_pending.size() < kReadAhead) {
+    while (m_connection && !m_reader.isComplete() && !m_reader.failure() && m_pending.size() < kPieceSize) {
         QSslSocket* socket = m_connection.get();
         const qint64 available = socket->bytesAvailable();
         if (available <= 0)

@@ -111,6 +111,21 @@ TEST_F(Http, CookiesAreKeptAndSentUnlessTheRequestBringsItsOwn)
     EXPECT_EQ(cookieSent(get("/")), "");
 }
 
+TEST_F(Http, ALargeBodyGoesUpWholeWithRisingProgress)
+{
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(1 << 19);
+    QList<qint64> sent;
+    const auto onProgress = [&](const HttpProgress& progress) {
+        EXPECT_EQ(progress.totalUnitCount, body.size());
+        sent << progress.completedUnitCount;
+    };
+    run(session.send({"PUT", QUrl(server.url("/up")), {}, body}, onProgress));
+    EXPECT_TRUE(server.requests().last().body == body);
+    ASSERT_GT(sent.size(), 1);
+    EXPECT_TRUE(std::ranges::is_sorted(sent));
+    EXPECT_EQ(sent.last(), body.size());
+}
+
 TEST_F(Http, ARequestThatIsNotWellFormedIsNeverSent)
 {
     writeFile(QDir::home().filePath("secret"), "text");
