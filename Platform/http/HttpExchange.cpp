@@ -1,5 +1,6 @@
 #include "Platform/http/HttpExchange.h"
 
+#include <QCoreApplication>
 #include <QSslConfiguration>
 
 #include <map>
@@ -38,9 +39,13 @@ int portOf(const QUrl& url)
 /// The system's authorities and the deployment's, made once for each set.
 const QSslConfiguration& tlsTrusting(const QString& extraCa)
 {
-    static std::map<QString, QSslConfiguration> configurations;
-    auto found = configurations.find(extraCa);
-    if (found != configurations.end())
+    static std::unique_ptr<std::map<QString, QSslConfiguration>> configurations;
+    if (!configurations) {
+        configurations = std::make_unique<std::map<QString, QSslConfiguration>>();
+        // Certificates must go while the application still has its TLS backend.
+        qAddPostRoutine([] { configurations.reset(); });
+    }
+    if (const auto found = configurations->find(extraCa); found != configurations->end())
         return found->second;
 
     // Qt looks the system's authorities up one at a time, as servers name them. Handed ours as a file it
@@ -53,7 +58,7 @@ const QSslConfiguration& tlsTrusting(const QString& extraCa)
     }
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setAllowedNextProtocols({"http/1.1"});
-    return configurations.emplace(extraCa, tls).first->second;
+    return configurations->emplace(extraCa, tls).first->second;
 }
 
 /// The request line and the header; the body follows it as it is.
