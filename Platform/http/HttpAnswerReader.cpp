@@ -80,7 +80,10 @@ qsizetype HttpAnswerReader::read(QByteArrayView bytes, const Sink& onBody)
             m_remaining ? qsizetype(std::min<qint64>(*m_remaining, rest.size())) : rest.size();
         onBody(rest.first(size));
         taken += size;
-        if (m_remaining && (*m_remaining -= size) == 0)
+        if (!m_remaining)
+            continue;
+        *m_remaining -= size;
+        if (*m_remaining == 0)
             m_stage = m_isChunked ? Stage::chunkEnd : Stage::complete;
     }
     return taken;
