@@ -61,5 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::fail("An answer reads differently in pieces:", answer);
     if (whole.head && (whole.head->statusCode < 200 || whole.head->statusCode > 999))
         fuzz::fail("An answer's status is not final:", answer);
+    for (const auto& [name, value] : whole.head ? whole.head->headers : HttpHeaders()) {
+        if (name.contains('\r') || value.contains('\r') || value.contains('\n') || value.contains('\0'))
+            fuzz::fail("A field of the header carries a line break on:", answer);
+    }
     return 0;
 }

@@ -182,6 +182,12 @@ void HttpAnswerReader::takeField(QByteArrayView line)
         fail("A line of the answer's header is not a field");
         return;
     }
+    // A control character would travel on with the value, into a cookie and from there into a request.
+    const auto isControl = [](char c) { return (static_cast<uchar>(c) < 0x20 && c != '\t') || c == '\x7f'; };
+    if (std::ranges::any_of(line, isControl)) {
+        fail("A field of the answer's header holds a control character");
+        return;
+    }
     if (++m_fieldCount > kMaxFields) {
         fail("The answer's header has too many fields");
         return;

@@ -322,6 +322,7 @@ TEST_F(Http, HeadsWithoutEndAndAnswersThatLieFailAtOnce)
         {"endless interim answers", QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000)},
         {"a line that is no field", ok + "Not a field\r\n\r\n"},
         {"a field that goes on in the next line", ok + "X-A: a\r\n b\r\n\r\n"},
+        {"a control character in a field", ok + "Set-Cookie: a=1\rb=2\r\n\r\n"},
         {"no status line", "ICY 200 OK\r\n\r\n"},
         {"a length that is no number", ok + "Content-Length: 2x\r\n\r\nab"},
         {"two lengths", ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc"},
