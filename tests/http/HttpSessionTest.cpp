@@ -393,6 +393,21 @@ TEST_F(Http, AConnectionIsKeptForTheNextRequestUnlessTheAnswerOrAnAbortEndsIt)
         EXPECT_EQ(raw.connections, connections);
     }
 
+    // A connection that idles for half a minute is closed.
+    {
+        Scheduler::shared().freeze();
+        RawServer idle;
+        idle.onRequest = [](QTcpSocket* peer) { peer->write("HTTP/1.1 204 No Content\r\n\r\n"); };
+        run(session.send(idle.request()));
+        Scheduler::shared().advance(29s);
+        settle();
+        EXPECT_EQ(idle.peer->state(), QAbstractSocket::ConnectedState);
+        Scheduler::shared().advance(1s);
+        ASSERT_EVENTUALLY(idle.peer->state() != QAbstractSocket::ConnectedState);
+        run(session.send(idle.request()));
+        EXPECT_EQ(idle.connections, 2);
+    }
+
     // An answer that was given up half way leaves its connection closed.
     RawServer raw;
     const QByteArray whole = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nokok";
