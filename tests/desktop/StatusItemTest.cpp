@@ -62,7 +62,7 @@ TEST_F(StatusItemTest, DocksInAnXEmbedPanelThatStartsLateAndRestarts)
     const QPoint center = screen.dockedIcon().center();
     screen.click(center);
     screen.click(center, Qt::RightButton);
-    ASSERT_EVENTUALLY(events.size() == 2);
+    ASSERT_EVENTUALLY(events.size() == 2) << events.join(",").toStdString();
     EXPECT_THAT(events, ElementsAre("left", "right"));
     EXPECT_TRUE(item.anchor().contains(center));
 }
@@ -102,7 +102,7 @@ TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
     const QPoint center = screen.dockedIcon().center();
     screen.click(center);
     screen.click(center, Qt::RightButton);
-    ASSERT_EVENTUALLY(events.size() == 2);
+    ASSERT_EVENTUALLY(events.size() == 2) << events.join(",").toStdString();
     EXPECT_THAT(events, ElementsAre("left", "right"));
     EXPECT_TRUE(item.anchor().contains(center));
 
@@ -188,7 +188,9 @@ TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
     events.clear();
     Scheduler::shared().advance(1s);
     screen.doubleClick(screen.dockedIcon().center());
-    ASSERT_EVENTUALLY(events.size() == 2);
+    ASSERT_EVENTUALLY(!events.isEmpty());
+    // The icon may take the second click for a click of its own, or for the double click.
+    screen.awaitWindowManager();
     expectOpen(true);
 }
 
