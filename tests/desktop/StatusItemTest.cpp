@@ -110,6 +110,18 @@ TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
     ASSERT_EVENTUALLY(isDockedIn(Qt::blue) && item.anchor().contains(screen.dockedIcon().center()));
 }
 
+TEST_F(StatusItemTest, InTheShellTheIconWaitsForTheTrayThatComesAfterTheListOfItems)
+{
+    std::optional<StatusNotifierPanel> shell(std::in_place, true);
+    settle();
+    const Panel tray;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+    EXPECT_FALSE(shell->hasItem());
+    screen.click(screen.dockedIcon().center());
+    ASSERT_EVENTUALLY(!events.isEmpty());
+    EXPECT_THAT(events, ElementsAre("left"));
+}
+
 TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanBe)
 {
     StatusNotifierPanel panel;
