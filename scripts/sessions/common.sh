@@ -79,14 +79,14 @@ as_user() {
             env "${session_env[@]}")
 }
 
-# The program finds the sandbox's sync extension in the runtime folder that both share, which the sessions'
-# compositors do not write into.
+# Each session has a sandbox of its own, in which nobody has signed in yet. The program finds the sandbox's sync
+# extension in the runtime folder that both share, which the session's compositor does not write into.
 start_sandbox() {
     local line
-    sandbox_runtime=$(mktemp -d /tmp/vantorel-sandbox.XXXXXX)
+    sandbox_folder=$1 sandbox_runtime=$work/sandbox-run
+    mkdir -m 700 "$sandbox_runtime"
     exec {announcement}< <(XDG_RUNTIME_DIR=$sandbox_runtime exec setsid build/release/bin/vantorel-sandbox up "$1" 2>"$1.log")
-    sandbox=$!
-    trap 'kill -- "-$sandbox" 2>/dev/null || true; rm -rf "$sandbox_runtime"' EXIT
+    groups+=($!)
     sandbox_env=()
     while IFS= read -r -u "$announcement" line || { echo "The sandbox did not start: see $1.log" >&2; exit 1; }; do
         [[ $line != Ready. ]] || break
@@ -502,15 +502,15 @@ check_sync_icon() {
         return
     fi
     await "the icon to settle" 60 eval 'picture_icon "$logs/icon-signed-in.png" && icon_shows "$logs/icon-signed-in.png"'
-    build/release/bin/vantorel-sandbox in "$output/sandbox" hold '/upload/*' >/dev/null
+    build/release/bin/vantorel-sandbox in "$sandbox_folder" hold '/upload/*' >/dev/null
     echo "A file to sync" >"$drive_folder/desktop-$desktop.txt"
     if ! await "the syncing icon" 30 icon_shows not "$logs/icon-signed-in.png"; then
         row sync-icon "fail (the icon did not change as a file synced)"
-        build/release/bin/vantorel-sandbox in "$output/sandbox" release >/dev/null
+        build/release/bin/vantorel-sandbox in "$sandbox_folder" release >/dev/null
         return
     fi
     screenshot "$output/$desktop-syncing.png"
-    build/release/bin/vantorel-sandbox in "$output/sandbox" release >/dev/null
+    build/release/bin/vantorel-sandbox in "$sandbox_folder" release >/dev/null
     # The turning icon of a sync stops at one that tells of its end.
     if await "the synced icon" 30 eval 'picture_icon "$logs/icon-synced.png" && icon_shows "$logs/icon-synced.png" &&
         icon_shows not "$logs/icon-signed-in.png"'; then
@@ -543,6 +543,7 @@ check_desktop() {
     # What the buses start, such as the settings daemons, runs in the session's home too.
     prepare_home
     start_buses
+    [[ $mode == bench ]] || start_sandbox "$logs/sandbox"
     "${desktop//-/_}_start"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
     if [[ $mode == bench ]]; then
