@@ -131,14 +131,16 @@ void Popover::toggleAt(const QRect& anchor)
     const bool isDismissingClick =
         now < std::exchange(m_dismissingClickEnd, {}) && isNear(QCursor::pos(), m_dismissingClick);
     if (isVisible()) {
-        // Some panels report both clicks of a double click, and the user meant it to open.
+        // Some panels report both clicks of a double click on their icon, and the user meant it to open.
         if (now >= std::exchange(m_doubleClickEnd, {}))
             close();
     } else if (!isDismissingClick) {
         showAt(anchor);
         m_openingClick = QCursor::pos();
-        m_doubleClickEnd =
-            now + std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        // A control of our own reports only the clicks that it was given.
+        if (!parentWidget())
+            m_doubleClickEnd =
+                now + std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     }
 }
 

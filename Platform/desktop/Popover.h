@@ -26,7 +26,7 @@ public:
     void showAt(const QWidget* anchor);
 
     /// What a click on the anchor does: a popover that is open, or that this very click closed, stays closed;
-    /// one that the first click of a double click opened stays open.
+    /// one without a parent that the first click of a double click opened stays open.
     void toggleAt(const QRect& anchor);
 
     /// Null before the first showing.
