@@ -334,11 +334,11 @@ qint64 peakMemory()
     return -1;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-// The sanitizer keeps freed memory from reuse for a while, which is all that a long message frees.
-#define MEMORY_IS_QUARANTINED
-#endif
+// The address sanitizer keeps freed memory from reuse for a while, and a long message is all freed memory.
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+constexpr bool kIsFreedMemoryKept = true;
+#else
+constexpr bool kIsFreedMemoryKept = false;
 #endif
 
 /// The warnings since the last call.
@@ -369,9 +369,8 @@ TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
     ASSERT_EVENTUALLY(scripted.received.contains(QByteArray("\x40\x02\x00\x07", 4)));
     qInstallMessageHandler(earlier);
     EXPECT_EQ(s_warnings.filter("Dropped").join('\n'), "Dropped an MQTT message of 250000000 bytes");
-#ifndef MEMORY_IS_QUARANTINED
-    EXPECT_LT(peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
-#endif
+    if (!kIsFreedMemoryKept)
+        EXPECT_LT(peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
 }
 
 TEST_F(ScriptedBrokerTest, GivesUpOnABrokerThatDoesNotAnswerWithinTheKeepAlive)
