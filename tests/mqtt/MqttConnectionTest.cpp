@@ -141,12 +141,25 @@ TEST_F(MqttConnectionTest, AProgramThatWeStartDoesNotInheritTheConnection)
     EXPECT_EQ(inheritedConnections(), before);
 }
 
-TEST_F(MqttConnectionTest, TrustsTheSystemsAuthoritiesWithAndWithoutAnExtraOne)
+struct OwnMounts {
+    const bool hasOwnMounts = test::enterOwnMounts();
+};
+
+/// In a mount namespace of the test's own, the folder where the system's authorities are looked up holds only
+/// the broker's.
+struct SystemAuthorityTest : OwnMounts, MqttConnectionTest {
+    void SetUp() override
+    {
+        if (!hasOwnMounts)
+            GTEST_SKIP() << "This system does not allow a mount namespace";
+        test::trustAsTheSystemsOnly(certificates.authority, systemFolder.path());
+    }
+
+    const QTemporaryDir systemFolder;
+};
+
+TEST_F(SystemAuthorityTest, IsTrustedWithAndWithoutAnExtraOne)
 {
-    // What the process trusts by default stands for the system's authorities, which a test cannot add to.
-    QSslConfiguration system = QSslConfiguration::defaultConfiguration();
-    ASSERT_TRUE(system.addCaCertificates(certificates.authority));
-    QSslConfiguration::setDefaultConfiguration(system);
     for (const QString& extraCa : {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
         SCOPED_TRACE(extraCa.toStdString());
         Recorder recorder;
