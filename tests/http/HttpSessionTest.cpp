@@ -10,8 +10,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <thread>
@@ -174,23 +172,7 @@ protected:
     {
         if (!hasOwnMounts)
             GTEST_SKIP() << "This system does not allow a mount namespace";
-        fileForLookup(server.caFile(), folder.path());
-        ASSERT_EQ(mount(qPrintable(folder.path()), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
-            << strerror(errno);
-    }
-
-    /// Called before any thread starts: a user who is not the administrator can leave only a process of one
-    /// thread.
-    static bool enterOwnMounts()
-    {
-        const QByteArray rootIsUs = "0 " + QByteArray::number(getuid()) + " 1";
-        if (unshare(CLONE_NEWNS) != 0) {
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return false;
-            writeFile("/proc/self/uid_map", rootIsUs);
-        }
-        // Private, so that nothing that the test mounts reaches the rest of the system.
-        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        trustAsTheSystemsOnly(server.caFile(), folder.path());
     }
 
     const bool hasOwnMounts = enterOwnMounts();
