@@ -27,7 +27,13 @@ StatusItem::StatusItem(const QIcon& icon)
 {
     setIcon(icon);
     setToolTip(QGuiApplication::applicationDisplayName());
-    m_notifier->clicked.subscribe(this, [this](Qt::MouseButton button, QPoint hint) { click(button, hint); });
+    m_notifier->clicked.subscribe(this, [this](Qt::MouseButton button, QPoint hint) {
+        // A panel may click the item before the watcher has told us that a panel shows it, and the stand-in
+        // icon, not docked anywhere, would then be taken for where the click was.
+        if (m_embedded)
+            setHost(TrayHost::statusNotifier);
+        click(button, hint);
+    });
     m_notifier->hosted.subscribe(this, [this](TrayHost host) { setHost(host); });
     m_notifier->start();
 }
