@@ -57,14 +57,6 @@ QString messageOf(Kind kind)
     return localized(caseOf(kind)->messageKey);
 }
 
-QString logText(Kind kind, const QString& detail, const QString& cause)
-{
-    QString text = kind == Kind::undefined ? "undefined" : kind == Kind::http ? "http" : caseOf(kind)->code;
-    if (!detail.isEmpty())
-        text += ": " + detail;
-    return cause.isEmpty() ? text : text + " (" + cause + ')';
-}
-
 /// The service ends a description with the value that it is about.
 QString lastPiece(const QString& description)
 {
@@ -105,10 +97,20 @@ OblenBoxAPIError::OblenBoxAPIError(Kind failure)
 {}
 
 OblenBoxAPIError::OblenBoxAPIError(Kind failure, const QString& text, const QString& cause)
-    : Error(logText(failure, text, cause))
+    : Error({})
     , kind(failure)
     , detail(text)
-{}
+    , m_cause(cause)
+{
+    describeForTheLog();
+}
+
+void OblenBoxAPIError::describeForTheLog()
+{
+    // The log reads as the user does; what the user is not shown, the failure under it, follows.
+    const QString message = debugDescription();
+    static_cast<Error&>(*this) = Error(m_cause.isEmpty() ? message : message + " (" + m_cause + ')');
+}
 
 OblenBoxAPIError OblenBoxAPIError::fromCode(const QString& code, const std::optional<QString>& description)
 {
@@ -130,6 +132,7 @@ OblenBoxAPIError OblenBoxAPIError::accessDenied(bool aclDenied)
 {
     OblenBoxAPIError error(Kind::accessDenied);
     error.aclDenied = aclDenied;
+    error.describeForTheLog();
     return error;
 }
 
@@ -157,9 +160,10 @@ OblenBoxAPIError OblenBoxAPIError::undefined(const QString& code, const QString&
 
 OblenBoxAPIError OblenBoxAPIError::http(int statusCode, Item item)
 {
-    OblenBoxAPIError error(Kind::http, {}, QString::number(statusCode));
+    OblenBoxAPIError error(Kind::http);
     error.statusCode = statusCode;
     error.item = std::move(item);
+    error.describeForTheLog();
     return error;
 }
 
@@ -172,6 +176,20 @@ QString OblenBoxAPIError::errorDescription() const
     case Kind::undefined: return localized("Build Tree occur temp error");
     case Kind::http: return httpMessage(statusCode, item);
     default: return messageOf(kind);
+    }
+}
+
+QString OblenBoxAPIError::debugDescription() const
+{
+    return errorDescription();
+}
+
+QString OblenBoxAPIError::code() const
+{
+    switch (kind) {
+    case Kind::undefined: return detail;
+    case Kind::http: return "http";
+    default: return caseOf(kind)->code;
     }
 }
 

@@ -7,8 +7,7 @@
 
 namespace vantorel {
 
-/// Why the service refused a call. `describe` gives its case for the log, `errorDescription` a sentence
-/// for the user.
+/// Why the service refused a call, in a sentence for the user that the log reads too.
 class OblenBoxAPIError : public Error {
 public:
     enum class Kind {
@@ -55,6 +54,10 @@ public:
     static OblenBoxAPIError http(int statusCode, Item item);
 
     QString errorDescription() const;
+    /// The same sentence as `errorDescription`.
+    QString debugDescription() const;
+    /// The service's code of the case: for `undefined` the code as it came, for `http` "http".
+    QString code() const;
 
     bool isDuplicatedNameError() const;
     std::optional<Item> duplicatedItem() const;
@@ -75,7 +78,12 @@ public:
     std::exception_ptr underlying;
 
 private:
+    /// Of `undefined`: why, for the log alone.
+    QString m_cause;
+
     OblenBoxAPIError(Kind failure, const QString& text, const QString& cause = {});
+    /// Sets what `describe` gives from the fields as they now are.
+    void describeForTheLog();
     static OblenBoxAPIError fromCode(const QString& code, const std::optional<QString>& description);
 };
 

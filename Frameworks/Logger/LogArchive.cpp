@@ -56,6 +56,7 @@ void deleteStorageLogFolder()
 
 Task<QString> compressLogFile()
 {
+    tellHeldBackNow();
     return inBackground(
         [source = logFolder(), path = storageFolder() + "/logs.zip"] { return writeArchive(source, path); });
 }

@@ -11,6 +11,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace vantorel::Logger {
@@ -81,7 +82,12 @@ struct Log {
 Log& log()
 {
     // Never destroyed: destructors of other singletons may still log.
-    static auto* const instance = new Log;
+    static auto* const instance = [] {
+        auto* const made = new Log;
+        // A flood's count would otherwise go with the program.
+        std::atexit(tellHeldBackNow);
+        return made;
+    }();
     return *instance;
 }
 
@@ -165,6 +171,13 @@ bool admits(LogLevel level, LogCategory category, const QString& text, Location 
 }
 
 } // namespace
+
+void tellHeldBackNow()
+{
+    const QMutexLocker lock(&log().mutex);
+    for (auto& [kind, burst] : log().bursts)
+        tellHeldBack(burst);
+}
 
 void write(LogLevel level, LogCategory category, const QString& message, Location where)
 {

@@ -40,6 +40,10 @@ void info(LogCategory category, const QString& message, Location where = Locatio
 void warn(LogCategory category, const QString& message, Location where = Location::current());
 void error(LogCategory category, const QString& message, Location where = Location::current());
 
+/// Writes how many lines of each kind were only counted so far, as a log about to be sent or a program
+/// about to end must have it. A program's end does so by itself.
+void tellHeldBackNow();
+
 /// Sends Qt's own warnings, and so those of the platform layer, to the log.
 void captureQtMessages();
 

@@ -154,6 +154,12 @@ TEST(Logger, CountsAFloodOfLinesOfAKindInsteadOfWritingThem)
     Scheduler::shared().advance(60s);
     Logger::warn(LogCategory::general, "Something else");
     EXPECT_EQ(linesWith("repeated 10 times"), 1);
+
+    // A log that is about to be sent, or a program that ends, tells the count so far, and only once.
+    flood("Could not decode sync message: ", 25);
+    Logger::tellHeldBackNow();
+    Logger::tellHeldBackNow();
+    EXPECT_EQ(linesWith("repeated 5 times"), 1);
 }
 
 TEST(Logger, StaysWithinItsSize)

@@ -51,6 +51,8 @@ TEST_F(Failures, EachCodeOfTheServiceHasItsCaseAndItsMessage)
         const auto error = thrownBy<OblenBoxAPIError>(api.getFile("f"));
         EXPECT_EQ(error.kind, kind) << code;
         EXPECT_EQ(error.errorDescription(), textOf(key)) << code;
+        EXPECT_EQ(error.debugDescription(), textOf(key)) << code;
+        EXPECT_EQ(describe(error), textOf(key)) << code;
         EXPECT_EQ(error.isDuplicatedNameError(), kind == Kind::resourceAlreadyExist
                                                      || kind == Kind::duplicateName
                                                      || kind == Kind::invalidResourceName);
@@ -90,8 +92,11 @@ TEST(Errors, OfATransferAreWordedByStatusAndItem)
         {415, infected, textOf("IDS_SYNCMALWAREFILEFAILED")},
         {500, infected, "HTTP Error with status code: 500"},
     };
-    for (const auto& [status, item, message] : cases)
-        EXPECT_EQ(OblenBoxAPIError::http(status, item).errorDescription(), message);
+    for (const auto& [status, item, message] : cases) {
+        const OblenBoxAPIError error = OblenBoxAPIError::http(status, item);
+        EXPECT_EQ(error.errorDescription(), message);
+        EXPECT_EQ(describe(error), message);
+    }
     EXPECT_FALSE(OblenBoxAPIError::http(409, infected).duplicatedItem());
     EXPECT_TRUE(OblenBoxAPIError::resourceAlreadyExist(infected).duplicatedItem() == infected);
 }
@@ -212,11 +217,15 @@ TEST_F(Failures, OfFileOperationsAreLoggedOrPrinted)
     server.answer("*", "*", TestServer::refusal("NOT_FOUND"));
     outcomeOf(api.deleteFile("f2"));
     outcomeOf(api.restoreShareFile("f", "d", 5, {}, {}, false));
-    for (const char* line : {"Delete file API call started - fileId: f1",
-                             "Delete file API call succeeded - fileId: f1, statusCode: 204",
-                             "Delete file API call failed - fileId: f2, error: underlying(NOT_FOUND",
-                             "Failed to restore item: NOT_FOUND - filename: [DEFAULT]"})
-        EXPECT_TRUE(logText().contains(line)) << line;
+    // Refusals read in the log as the user would read them.
+    const QString notFound = OblenBoxAPIError(OblenBoxAPIError::Kind::notFound).errorDescription();
+    ASSERT_FALSE(notFound.contains("NOT_FOUND"));
+    for (const QString& line : {QString("Delete file API call started - fileId: f1"),
+                                QString("Delete file API call succeeded - fileId: f1, statusCode: 204"),
+                                "Delete file API call failed - fileId: f2, error: underlying(" + notFound,
+                                "Failed to restore item: " + notFound + " - filename: [DEFAULT]"})
+        EXPECT_TRUE(logText().contains(line)) << line.toStdString();
+    EXPECT_FALSE(logText().contains("NOT_FOUND"));
     EXPECT_FALSE(logText().contains("unreadable"));
     // Each line names where it was written, down to the operation.
     const QRegularExpression origin(R"(fileId: f1 \(Networker/operations/Files\.cpp:[0-9]+ )"
@@ -226,8 +235,8 @@ TEST_F(Failures, OfFileOperationsAreLoggedOrPrinted)
     testing::internal::CaptureStdout();
     outcomeOf(api.upload(server.url("/up"), "x"));
     outcomeOf(api.rename("f", "n", {}, false));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Failed to upload item: NOT_FOUND\nError: The item has already been moved or deleted.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to upload item: " + notFound.toStdString()
+                                                          + "\nError: " + notFound.toStdString() + '\n');
 }
 
 } // namespace

@@ -17,8 +17,9 @@ protected:
         try {
             std::rethrow_exception(failure);
         } catch (const OblenBoxAPIError& error) {
-            return error.kind == OblenBoxAPIError::Kind::undefined ? "undefined: " + error.detail
-                                                                   : describe(error);
+            if (error.kind == OblenBoxAPIError::Kind::undefined)
+                return "undefined: " + error.detail;
+            return error.detail.isEmpty() ? error.code() : error.code() + ": " + error.detail;
         } catch (const MoyaError& error) {
             return describe(error).section('(', 0, 0)
                    + (error.cause ? '(' + summary(error.cause) + ')' : QString());
