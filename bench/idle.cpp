@@ -33,18 +33,13 @@ double millisecondsToDock(const QString& program)
     });
 }
 
-/// The thread that waits on the broker's socket.
-constexpr auto kPushThread = "push channel";
-
-/// Of the threads with that name, or of all.
-qint64 contextSwitches(pid_t pid, const QString& threadName = {})
+/// Of all the process's threads.
+qint64 contextSwitches(pid_t pid)
 {
     qint64 sum = 0;
     for (const QFileInfo& thread :
-         QDir(QString("/proc/%1/task").arg(pid)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (threadName.isEmpty() || readFile(thread.filePath() + "/comm").trimmed() == threadName)
-            sum += procFigure(thread.filePath() + "/status", "\nvoluntary_ctxt_switches");
-    }
+         QDir(QString("/proc/%1/task").arg(pid)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sum += procFigure(thread.filePath() + "/status", "\nvoluntary_ctxt_switches");
     return sum;
 }
 
@@ -80,13 +75,8 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(140s);
     const pid_t pid = program.process->pid();
     const qint64 switches = contextSwitches(pid);
-    const qint64 pushSwitches = contextSwitches(pid, kPushThread);
-    if (pushSwitches == 0)
-        qFatal("No thread of the push channel runs");
     std::this_thread::sleep_for(120s);
     report("idle_wakeups", static_cast<double>(contextSwitches(pid) - switches) / 2, "1/min");
-    report("idle_push_wakeups", static_cast<double>(contextSwitches(pid, kPushThread) - pushSwitches) / 2,
-           "1/min");
     const double memory = pssMebibytes(pid);
     report("idle_memory", memory, "MiB");
     report("idle_memory_ratio", memory / pssMebibytes(bare.pid()), "x");

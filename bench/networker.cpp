@@ -1,6 +1,7 @@
 #include "Networker/Networker.h"
 
 #include "bench/Figure.h"
+#include "bench/Process.h"
 #include "tests/networker/Samples.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
@@ -35,6 +36,21 @@ double peakMebibytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+/// Anonymous memory that the first requests of a process leave taken: the TLS library's state, the client's,
+/// and what both keep for the next request. The loopback server's share is in it too, the same for any
+/// client.
+void measureRequests()
+{
+    test::TestServer server;
+    server.answer("GET", "/small", {.body = "x"});
+    const auto anonymous = [] { return procFigure("/proc/self/status", "\nRssAnon"); };
+    const qint64 before = anonymous();
+    for (int request = 0; request < 20; ++request)
+        test::run(HttpSession{.extraCa = server.caFile()}.send({.url = QUrl(server.url("/small"))}));
+    test::settle();
+    report("requests_memory", static_cast<double>(anonymous() - before) / 1024, "MiB");
 }
 
 Task<> download(QString url, QString path)
@@ -77,7 +93,9 @@ int main(int argc, char** argv)
 {
     const test::ScratchHome home;
     const QCoreApplication application(argc, argv);
-    // First, because it reads the peak of the memory in use.
+    // Before any request has loaded the TLS library.
+    measureRequests();
+    // Before the rest, because it reads the peak of the memory in use.
     measureDownload();
     measureDecoding();
 }

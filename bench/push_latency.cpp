@@ -105,6 +105,8 @@ int main(int argc, char** argv)
                                      .targetUserIds = QStringList{account.userKey},
                                      .paths = QStringList{path},
                                      .detail = MqttMessageDetail{.actionName = DetailAction::invite}};
+        // Far enough apart that none is held back among a burst's.
+        scheduler.advance(6s);
         clearScreen();
         const qsizetype seen = arrivals.count();
         // What falls due within the second that the notification waits goes first, so as not to be

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -32,6 +33,11 @@ constexpr Duration kLongestClick = 600ms;
 Qt::WindowFlags flagsFor(const QWidget* parent)
 {
     return Qt::FramelessWindowHint | (parent ? Qt::Popup : Qt::Tool | Qt::WindowStaysOnTopHint);
+}
+
+bool isNear(QPoint one, QPoint other)
+{
+    return (one - other).manhattanLength() < QApplication::startDragDistance();
 }
 
 QPainterPath roundedOutline(const QRectF& rect)
@@ -126,13 +132,21 @@ void Popover::showAt(const QWidget* anchor)
 
 void Popover::toggleAt(const QRect& anchor)
 {
+    const Duration now = Scheduler::shared().now();
     const bool isDismissingClick =
-        Scheduler::shared().now() < std::exchange(m_dismissingClickEnd, {})
-        && (QCursor::pos() - m_dismissingClick).manhattanLength() < QApplication::startDragDistance();
-    if (isVisible())
-        close();
-    else if (!isDismissingClick)
+        now < std::exchange(m_dismissingClickEnd, {}) && isNear(QCursor::pos(), m_dismissingClick);
+    if (isVisible()) {
+        // Some panels report both clicks of a double click on their icon, and the user meant it to open.
+        if (now >= std::exchange(m_doubleClickEnd, {}))
+            close();
+    } else if (!isDismissingClick) {
         showAt(anchor);
+        m_openingClick = QCursor::pos();
+        // A control of our own reports only the clicks that it was given.
+        if (!parentWidget())
+            m_doubleClickEnd =
+                now + std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
 }
 
 bool Popover::event(QEvent* event)
@@ -161,7 +175,7 @@ bool Popover::event(QEvent* event)
         break;
     case QEvent::WindowDeactivate:
         if (!X11::isInUse() && !parentWidget() && !QApplication::activePopupWidget())
-            dismiss();
+            dismiss(false);
         break;
     default: break;
     }
@@ -214,12 +228,15 @@ void Popover::didOpen()
     if (parentWidget())
         return;
     X11::setShownInTaskBar(*this, false);
-    m_focusMonitor =
-        X11::monitorFocusLoss(*this, [this] { post(m_focusMonitor.get(), [this] { dismiss(); }); });
-    // A click on a panel or on the bare desktop does not move the focus.
+    // Beside Wayland the focus may have gone on a click that the X server never saw, and its pointer tells
+    // nothing of where that was. No click on a panel there takes the focus, so it was not the icon's.
+    m_focusMonitor = X11::monitorFocusLoss(
+        *this, [this] { post(m_focusMonitor.get(), [this] { dismiss(!X11::isUnderWayland()); }); });
+    // A click on a panel or on the bare desktop does not move the focus. The X server saw this one, so its
+    // pointer is where the click was.
     m_clickMonitor = X11::monitorClicks([this] {
-        if (!isUnderCursor())
-            post(m_clickMonitor.get(), [this] { dismiss(); });
+        if (!isUnderCursor() && !isSecondOfDoubleClick())
+            post(m_clickMonitor.get(), [this] { dismiss(true); });
     });
 }
 
@@ -227,6 +244,7 @@ void Popover::didClose()
 {
     m_focusMonitor.reset();
     m_clickMonitor.reset();
+    m_doubleClickEnd = {};
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child->windowType() == Qt::Popup)
             child->close();
@@ -234,13 +252,20 @@ void Popover::didClose()
     closed.send();
 }
 
-void Popover::dismiss()
+void Popover::dismiss(bool isPointerWhereItHappened)
 {
     if (isHidden()) // Closing takes the focus away too.
         return;
-    m_dismissingClick = QCursor::pos();
-    m_dismissingClickEnd = Scheduler::shared().now() + kLongestClick;
+    if (isPointerWhereItHappened) {
+        m_dismissingClick = QCursor::pos();
+        m_dismissingClickEnd = Scheduler::shared().now() + kLongestClick;
+    }
     close();
+}
+
+bool Popover::isSecondOfDoubleClick() const
+{
+    return Scheduler::shared().now() < m_doubleClickEnd && isNear(QCursor::pos(), m_openingClick);
 }
 
 bool Popover::isUnderCursor() const

@@ -25,7 +25,8 @@ public:
     void showAt(const QRect& anchor);
     void showAt(const QWidget* anchor);
 
-    /// What a click on the anchor does: a popover that is open, or that this very click closed, stays closed.
+    /// What a click on the anchor does: a popover that is open, or that this very click closed, stays closed;
+    /// one without a parent that the first click of a double click opened stays open.
     void toggleAt(const QRect& anchor);
 
     /// Null before the first showing.
@@ -46,8 +47,11 @@ private:
     void place();
     void didOpen();
     void didClose();
-    void dismiss();
+    /// Because of a click elsewhere, or of the focus going away. Only where the pointer is at that click
+    /// can the panel's report of the same click be told apart from the next one.
+    void dismiss(bool isPointerWhereItHappened);
     bool isUnderCursor() const;
+    bool isSecondOfDoubleClick() const;
 
     ContentFactory m_makeContent;
     QWidget* m_content = nullptr;
@@ -59,6 +63,8 @@ private:
     std::unique_ptr<QObject> m_clickMonitor;
     QPoint m_dismissingClick;
     Duration m_dismissingClickEnd{};
+    QPoint m_openingClick;
+    Duration m_doubleClickEnd{};
 };
 
 } // namespace vantorel

@@ -2,6 +2,7 @@
 
 #include "Platform/desktop/AppIcon.h"
 #include "Platform/desktop/X11.h"
+#include "Platform/system/Scheduler.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -10,6 +11,12 @@
 
 namespace vantorel {
 namespace {
+
+/// The shell makes its tray of the older kind only after it has begun to watch for items, when it starts or
+/// its extension is turned on; an item that registered meanwhile would get the menu on a primary click for
+/// as long as the shell runs. A shell that keeps no such tray has none after this long.
+constexpr Duration kShellTrayDelay = 2s;
+constexpr Duration kShellTrayLook = 100ms;
 
 BusObject watcher()
 {
@@ -73,6 +80,10 @@ void StatusNotifierItem::hostsChanged()
 Task<> StatusNotifierItem::findHost()
 {
     try {
+        if (!m_isRegistered && X11::isInUse() && isWatchedByTheShell()) {
+            for (Duration waited{}; !X11::hasTray() && waited < kShellTrayDelay; waited += kShellTrayLook)
+                co_await sleepFor(kShellTrayLook);
+        }
         if (!m_isRegistered && X11::hasTray() && isWatchedByTheShell()) {
             hosted.send(TrayHost::shell);
             co_return;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Platform/http/HttpAnswerReader.h"
+#include "Platform/http/HttpConnectionPool.h"
 #include "Platform/http/HttpSession.h"
-
-#include <QNetworkReply>
-#include <QPointer>
 
 namespace vantorel {
 
@@ -26,19 +25,47 @@ public:
     Task<> readBody(Sink sink, ProgressHandler onReceived);
 
 private:
+    void open(Connection reused);
+    void sendMore();
+    void noteWritten(qint64 size);
+    void receive();
+    void noteEnd();
+    void noteError(QAbstractSocket::SocketError error);
+    bool retryOnFresh();
+    void release();
+    void fail(HttpError::Kind kind, const QString& reason);
+
     Task<> news();
     void noteActivity();
     void watchSilence(Duration delay);
     void giveUp();
-    std::optional<HttpResponse> response() const;
     void throwIfFailed() const;
 
-    QPointer<QNetworkReply> m_reply;
+    QUrl m_url;
+    QString m_place;
+    QString m_extraCa;
+    QByteArray m_requestHead;
+    QByteArray m_body;
+    bool m_closesAfter = false;
+
+    Connection m_connection;
+    bool m_isReused = false;
+    bool m_hasRetried = false;
+    bool m_hasAnswerBytes = false;
+    bool m_hasEnded = false;
+    bool m_hasBadCertificate = false;
+    qint64 m_handedOver = 0;
+    qint64 m_written = 0;
+    HttpAnswerReader m_reader;
+    /// What came of the body and waits for the sink, and the piece that the connection is read into.
+    QByteArray m_pending;
+    QByteArray m_piece;
+    std::optional<std::pair<HttpError::Kind, QString>> m_failure;
+
     Duration m_silenceLimit;
     Duration m_lastActivity = Scheduler::shared().now();
     HttpProgress m_sent;
     bool m_hasTimedOut = false;
-    bool m_hasBadCertificate = false;
     Deferred<> m_news;
     Timer m_silence;
     Timer m_deadline;

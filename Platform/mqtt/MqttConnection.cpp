@@ -1,328 +1,359 @@
 #include "Platform/mqtt/MqttConnection.h"
 
+#include "Platform/mqtt/MqttPackets.h"
 #include "Platform/system/Error.h"
+#include "Platform/system/Overloaded.h"
 #include "Platform/system/Scheduler.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-#include <fcntl.h>
-#include <mosquitto.h>
-#include <openssl/crypto.h>
-#include <openssl/x509.h>
-#include <pthread.h>
-#include <sys/socket.h>
-
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-#include <thread>
+#include <QPointer>
+#include <QSet>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 namespace vantorel {
 namespace {
 
+using namespace mqtt;
+
 constexpr int kAtLeastOnce = 1;
 constexpr int kSubscriptionRefused = 0x80;
-
-QString errorText(int result)
-{
-    return QString::asprintf("%s code: %d", mosquitto_strerror(result), result);
-}
-
-void require(int result, const char* what)
-{
-    if (result != MOSQ_ERR_SUCCESS)
-        throw Error(QString("MQTT cannot use the %1: %2").arg(what, errorText(result)));
-}
-
-bool hasEnded(int socket)
-{
-    char byte = 0;
-    const ssize_t count = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR);
-}
-
-/// The folders where OpenSSL finds each of the system's authorities by the hash of its name, if that is how
-/// this system keeps them. Told to use the system's authorities, OpenSSL would also parse a whole file of
-/// them at once and hold every one for as long as the channel lasts; looked up by name, only the broker's is
-/// read. A file named in the environment is passed over then, as the program's other connections pass it
-/// over.
-std::optional<QByteArray> systemAuthorityFolders()
-{
-    static const QString kLookupName = QString("[0-9a-f]").repeated(8) + ".[0-9]";
-    QByteArray folders = qEnvironmentVariableIsSet(X509_get_default_cert_dir_env())
-                             ? qgetenv(X509_get_default_cert_dir_env())
-                             : QByteArray(X509_get_default_cert_dir());
-    for (const QByteArray& folder : folders.split(':')) {
-        if (!QDir(QFile::decodeName(folder), kLookupName, QDir::NoSort, QDir::Files).isEmpty())
-            return folders;
-    }
-    return std::nullopt;
-}
+constexpr std::chrono::seconds kShortestKeepAlive{5};
+constexpr std::chrono::seconds kLongestKeepAlive{65'535};
+/// How much the socket reads ahead of us, and how much we take from it at a time.
+constexpr qsizetype kReadAhead = 256 << 10;
+constexpr qsizetype kChunk = 64 << 10;
+constexpr qsizetype kLongestField = 65'535;
 
 /// One bad filter would fail the whole request, or make the broker hang up.
-bool isTopicFilter(const QString& topic)
+QStringList topicFilters(const QStringList& candidates)
 {
-    const QByteArray bytes = topic.toUtf8();
-    const bool isValid = !bytes.isEmpty()
-                         && mosquitto_validate_utf8(bytes, int(bytes.size())) == MOSQ_ERR_SUCCESS
-                         && mosquitto_sub_topic_check(bytes) == MOSQ_ERR_SUCCESS;
-    if (!isValid)
-        qWarning("Not an MQTT topic filter: \"%s\"", qUtf8Printable(topic.left(200)));
-    return isValid;
+    QStringList filters;
+    for (const QString& topic : candidates) {
+        if (isTopicFilter(topic))
+            filters.append(topic);
+        else
+            qWarning("Not an MQTT topic filter: \"%s\"", qUtf8Printable(topic.left(200)));
+    }
+    return filters;
 }
 
-/// The good filters of a list, in the form that the library takes.
-struct TopicFilters {
-    explicit TopicFilters(const QStringList& candidates)
-    {
-        std::ranges::copy_if(candidates, std::back_inserter(topics), isTopicFilter);
-        for (const QString& topic : std::as_const(topics))
-            pointers.append(bytes.emplace_back(topic.toUtf8()).data());
-    }
-
-    QStringList topics;
-    QByteArrayList bytes;
-    QList<char*> pointers;
-};
-
-/// A thread inside a lookup, a connect or a handshake cannot be stopped, and may still be at work while the
-/// process ends. The TLS library would tear itself down at exit and leave such a thread with freed state, so
-/// it is told, before anything else in the process can start it, to stay until the process is gone.
-[[gnu::constructor]] void keepTlsUntilTheEnd()
+QSslConfiguration trusting(const QString& extraCa)
 {
-    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    if (!QSslSocket::supportsSsl())
+        throw Error("MQTT cannot use TLS: Qt has no TLS backend");
+    // Handed a file, Qt goes on looking the system's authorities up one at a time as brokers name them,
+    // instead of parsing and holding every one of them.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!extraCa.isEmpty() && !tls.addCaCertificates(extraCa))
+        throw Error("MQTT cannot use the extra authority: no certificate in " + extraCa);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return tls;
 }
-
-/// Counts the threads. They are never joined, because a connect cannot be interrupted; but one that is
-/// taking its leave gets a moment for its goodbye to reach the broker before the process ends.
-class Threads {
-public:
-    static Threads& shared()
-    {
-        static auto* const threads = new Threads;
-        return *threads;
-    }
-
-    void start(std::function<void()> work)
-    {
-        const std::scoped_lock lock(m_mutex);
-        std::thread([this, work = std::move(work)]() mutable {
-            std::exchange(work, nullptr)();
-            const std::scoped_lock endLock(m_mutex);
-            --m_running;
-            m_ended.notify_all();
-        }).detach();
-        ++m_running;
-    }
-
-private:
-    Threads()
-    {
-        mosquitto_lib_init();
-        qAddPostRoutine([] {
-            Threads& self = shared();
-            std::unique_lock lock(self.m_mutex);
-            self.m_ended.wait_for(lock, 200ms, [&] { return self.m_running == 0; });
-        });
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    int m_running = 0;
-};
 
 } // namespace
 
-/// What the connection and its thread share; whichever ends last frees it.
-class MqttConnection::Worker {
+/// The socket and the protocol. It runs on the event loop: a connect or a handshake on a thread of its own
+/// could not be interrupted, so that thread could never be joined, and at quit it would still be using the
+/// TLS library that the process tears down.
+class MqttConnection::Channel {
 public:
-    Worker(MqttConnection& owner, Options options)
-        : m_options(std::move(options))
-        , m_client(mosquitto_new(qUtf8Printable(m_options.clientId), true, this), mosquitto_destroy)
-        , m_owner(&owner)
+    Channel(MqttConnection& owner, const Options& options)
+        : m_owner(owner)
+        , m_options(options)
+        // A message may be as long as the limit, after the longest topic and its id.
+        , m_reader(qint64(options.payloadLimit) + kPublishHeadLimit)
+        , m_chunk(kChunk, Qt::Uninitialized)
     {
-        require(m_client ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO, "client id");
-        configure();
+        if (options.keepAlive < kShortestKeepAlive || options.keepAlive > kLongestKeepAlive)
+            throw Error(QString("MQTT cannot use a keep-alive of %1 s").arg(options.keepAlive.count()));
+        for (const QString& field :
+             {options.clientId, options.username, options.password.value_or(QString())}) {
+            if (field.toUtf8().size() > kLongestField)
+                throw Error(QString("MQTT cannot send a client id, user name or password of %1 bytes")
+                                .arg(field.toUtf8().size()));
+        }
+        m_socket.setSslConfiguration(trusting(options.extraCa));
+        m_socket.setReadBufferSize(kReadAhead);
         listen();
+        // The lookup, the handshake and the broker's answer together get one keep-alive.
+        m_deadline.start(keepAlive(), [this] { lose("The broker did not answer within the keep-alive"); });
+        m_socket.connectToHostEncrypted(options.host, quint16(options.port));
     }
 
-    mosquitto* client() const { return m_client.get(); }
-
-    void run()
+    ~Channel()
     {
-        // So that a look at the process's threads tells the push channel's from the others.
-        pthread_setname_np(pthread_self(), "push channel");
-        const auto keepAlive = m_options.keepAlive;
-        int result = mosquitto_connect(client(), qUtf8Printable(m_options.host), m_options.port,
-                                       int(keepAlive.count()));
-        // Otherwise a browser that we start would hold the signed-in connection open, even after our end.
-        if (result == MOSQ_ERR_SUCCESS)
-            fcntl(mosquitto_socket(client()), F_SETFD, FD_CLOEXEC);
-        // The library shortens the wait to the next keep-alive, and ends it when there is something to send.
-        while (result == MOSQ_ERR_SUCCESS && keepsRunning()) {
-            result = mosquitto_loop(client(), int(Duration(keepAlive).count()), 1);
-            // The library takes a reset during the TLS handshake for "try again", and would spin on it.
-            if (result == MOSQ_ERR_SUCCESS && !m_isAccepted && hasEnded(mosquitto_socket(client())))
-                result = MOSQ_ERR_CONN_LOST;
+        QObject::disconnect(&m_socket, nullptr, nullptr, nullptr);
+        if (m_state == State::accepted) {
+            m_socket.write(disconnectPacket());
+            // Hands the goodbye to the system without waiting for it to leave.
+            m_socket.flush();
         }
-
-        if (result != MOSQ_ERR_SUCCESS) {
-            const bool isRefused = result == MOSQ_ERR_TLS && m_isCertificateRefused;
-            QString reason = errorText(result);
-            if (isRefused)
-                reason += ": the broker's certificate was refused";
-            tell([reason, isRefused](MqttConnection& owner) {
-                owner.m_isConnected = false;
-                if (isRefused)
-                    owner.m_delegate.didRefuseCertificate();
-                owner.m_delegate.didDisconnect(reason);
-            });
-        } else if (m_isAccepted) {
-            mosquitto_loop_write(client(), 1);
-        }
+        m_socket.abort();
     }
 
-    /// Nothing reaches the owner after this.
-    void close()
+    std::optional<quint16> subscribe(const QStringList& topics)
     {
-        const std::scoped_lock lock(m_mutex);
-        m_owner = nullptr;
-        if (m_isLooping)
-            mosquitto_disconnect(client());
+        return request(topics, [&](quint16 id) { return subscribePacket(id, topics, kAtLeastOnce); });
+    }
+
+    void unsubscribe(const QStringList& topics)
+    {
+        if (const auto id = request(topics, [&](quint16 id) { return unsubscribePacket(id, topics); }))
+            m_unsubscribing.insert(*id);
     }
 
 private:
-    void configure()
-    {
-        mosquitto_threaded_set(client(), true);
-        mosquitto_int_option(client(), MOSQ_OPT_TCP_NODELAY, 1);
-        const QByteArray extraCa = QFile::encodeName(m_options.extraCa);
-        if (const auto folders = systemAuthorityFolders()) {
-            require(mosquitto_tls_set(client(), extraCa.isEmpty() ? nullptr : extraCa.constData(),
-                                      folders->constData(), nullptr, nullptr, nullptr),
-                    "authorities");
-        } else {
-            require(mosquitto_int_option(client(), MOSQ_OPT_TLS_USE_OS_CERTS, 1), "system's authorities");
-            if (!extraCa.isEmpty())
-                require(mosquitto_tls_set(client(), extraCa, nullptr, nullptr, nullptr, nullptr),
-                        "extra authority");
-        }
-        const QByteArray password = m_options.password.value_or(QString()).toUtf8();
-        require(mosquitto_username_pw_set(client(), qUtf8Printable(m_options.username),
-                                          m_options.password ? password.constData() : nullptr),
-                "user name");
-    }
+    enum class State { connecting, awaitingAck, accepted, ended };
+
+    Duration keepAlive() const { return m_options.keepAlive; }
 
     void listen()
     {
-        // A failed handshake gives only a general TLS error; the library logs what the TLS library said.
-        mosquitto_log_callback_set(client(), [](mosquitto*, void* self, int level, const char* text) {
-            if ((level & MOSQ_LOG_ERR) != 0 && std::strstr(text, "certificate verify failed") != nullptr)
-                static_cast<Worker*>(self)->m_isCertificateRefused = true;
+        QSslSocket* const socket = &m_socket;
+        QObject::connect(socket, &QSslSocket::connected, socket,
+                         [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+        QObject::connect(socket, &QSslSocket::encrypted, socket, [this] {
+            m_state = State::awaitingAck;
+            write(connectPacket({.clientId = m_options.clientId,
+                                 .username = m_options.username,
+                                 .password = m_options.password,
+                                 .keepAliveSeconds = quint16(m_options.keepAlive.count())}));
         });
-        mosquitto_connect_callback_set(client(), [](mosquitto*, void* self, int code) {
-            static_cast<Worker*>(self)->onConnectAck(code);
-        });
-        mosquitto_message_callback_set(client(),
-                                       [](mosquitto*, void* self, const mosquitto_message* message) {
-                                           static_cast<Worker*>(self)->onMessage(*message);
-                                       });
-        mosquitto_subscribe_callback_set(
-            client(), [](mosquitto*, void* self, int id, int count, const int* qos) {
-                static_cast<Worker*>(self)->tell(
-                    [id, grants = QList<int>(qos, qos + count)](MqttConnection& owner) {
-                        owner.acknowledgeSubscription(id, grants);
-                    });
-            });
+        QObject::connect(socket, &QSslSocket::sslErrors, socket,
+                         [this](const QList<QSslError>& errors) { m_refusals = errors; });
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this] { readAll(); });
+        QObject::connect(socket, &QSslSocket::errorOccurred, socket, [this] { lose(failure()); });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, [this] { lose(failure()); });
     }
 
-    void onConnectAck(int code)
+    QString failure() const
     {
-        m_isAccepted = code == 0;
+        if (m_refusals.isEmpty())
+            return m_socket.errorString();
+        QStringList said;
+        for (const QSslError& refusal : m_refusals)
+            said.append(refusal.errorString());
+        return "The broker's certificate was refused: " + said.join("; ");
+    }
+
+    void readAll()
+    {
+        m_hasHeardSincePing = true;
+        while (m_state != State::ended && m_socket.bytesAvailable() > 0) {
+            const qint64 count = m_socket.read(m_chunk.data(), m_chunk.size());
+            if (count <= 0)
+                break;
+            QByteArrayView input(m_chunk.constData(), count);
+            while (m_state != State::ended && !input.isEmpty()) {
+                if (auto event = m_reader.read(input))
+                    handle(std::move(*event));
+            }
+        }
+    }
+
+    void handle(ReadEvent&& event)
+    {
+        std::visit(
+            Overloaded{
+                [this](Packet& packet) { handle(packet); },
+                [this](OversizedPublish& publish) { receive(publish.flags, publish.head, publish.length); },
+                [this](Malformed& malformed) { loseToMalformed(malformed.reason); },
+            },
+            event);
+    }
+
+    void handle(const Packet& packet)
+    {
+        if (m_state == State::awaitingAck && packet.type != PacketType::connectAck)
+            return loseToMalformed(QString("a packet of type %1 before the CONNACK").arg(int(packet.type)));
+        switch (packet.type) {
+        case PacketType::connectAck: return acceptOrRefuse(packet);
+        case PacketType::publish: return receive(packet.flags, packet.body, packet.body.size());
+        case PacketType::subscribeAck:
+            if (const auto ack = readSubscribeAck(packet)) {
+                return tell([ack = *ack](MqttConnection& owner) {
+                    owner.acknowledgeSubscription(ack.packetId, ack.grants);
+                });
+            }
+            return loseToMalformed("a SUBACK that is not one");
+        case PacketType::unsubscribeAck:
+            if (const auto id = readAcknowledgedId(packet)) {
+                m_unsubscribing.remove(*id);
+                return;
+            }
+            return loseToMalformed("an UNSUBACK that is not one");
+        case PacketType::pingResponse:
+            if (packet.flags != 0 || !packet.body.isEmpty())
+                return loseToMalformed("a PINGRESP that is not one");
+            m_deadline.stop();
+            m_pinger.start(keepAlive(), [this] { ping(); });
+            return;
+        default:
+            return loseToMalformed(
+                QString("a packet of type %1, which a broker does not send to us").arg(int(packet.type)));
+        }
+    }
+
+    void acceptOrRefuse(const Packet& packet)
+    {
+        const auto ack = readConnectAck(packet);
+        if (m_state != State::awaitingAck || !ack)
+            return loseToMalformed("a CONNACK out of turn or not one");
+        m_deadline.stop();
+        const int code = ack->code;
         tell([code](MqttConnection& owner) {
             owner.m_isConnected = code == 0;
             owner.m_delegate.didConnectAck(code);
         });
+        if (code != 0)
+            return lose(QString("The broker refused the connection with code %1").arg(code));
+        m_state = State::accepted;
+        m_pinger.start(keepAlive(), [this] { ping(); });
     }
 
-    void onMessage(const mosquitto_message& message)
+    /// `body` is the whole body, or the head of a message that was too long to keep.
+    void receive(quint8 flags, const QByteArray& body, qint64 length)
     {
-        if (message.payloadlen > m_options.payloadLimit) {
-            tell([size = message.payloadlen](MqttConnection&) {
-                qWarning("Dropped an MQTT message of %d bytes", size);
-            });
+        const auto publish = readPublish(flags, body, length);
+        if (!publish)
+            return loseToMalformed("a PUBLISH that is not one");
+        // We subscribe at QoS 1 and below, so a broker never has one at QoS 2 to pass on to us.
+        if (publish->qos == 2)
+            return loseToMalformed("a message at QoS 2, which was never granted");
+        if (publish->qos == 1)
+            write(publishAckPacket(publish->packetId));
+
+        if (length > body.size() || publish->payloadLength > m_options.payloadLimit) {
+            qWarning("Dropped an MQTT message of %lld bytes", publish->payloadLength);
             return;
         }
-        tell([topic = QString::fromUtf8(message.topic),
-              payload = QByteArray(static_cast<const char*>(message.payload), message.payloadlen)](
-                 MqttConnection& owner) { owner.m_delegate.didReceiveMessage(topic, payload); });
+        tell([topic = publish->topic, payload = publish->payload](MqttConnection& owner) {
+            owner.m_delegate.didReceiveMessage(topic, payload);
+        });
     }
 
-    /// From here on the owner may call the library too.
-    bool keepsRunning()
+    /// The keep-alive counts from the last packet that we sent, whatever it was.
+    void ping()
     {
-        const std::scoped_lock lock(m_mutex);
-        m_isLooping = true;
-        return m_owner != nullptr;
+        const Duration quiet = Scheduler::shared().now() - m_lastSent;
+        if (quiet < keepAlive())
+            return m_pinger.start(keepAlive() - quiet, [this] { ping(); });
+        write(pingPacket());
+        m_hasHeardSincePing = false;
+        m_deadline.start(keepAlive(), [this] { awaitPingResponse(); });
     }
 
+    /// A broker that is still sending a long message answers after it, so what it sends meanwhile counts.
+    void awaitPingResponse()
+    {
+        if (!std::exchange(m_hasHeardSincePing, false))
+            return lose("The broker did not answer within the keep-alive");
+        m_deadline.start(keepAlive(), [this] { awaitPingResponse(); });
+    }
+
+    template <class MakePacket>
+    std::optional<quint16> request(const QStringList& topics, const MakePacket& makePacket)
+    {
+        if (m_state != State::accepted)
+            return std::nullopt;
+        const auto id = nextPacketId();
+        const auto packet = id ? makePacket(*id) : std::nullopt;
+        if (!packet) {
+            qWarning("Too many MQTT topics for one request: %lld", qlonglong(topics.size()));
+            return std::nullopt;
+        }
+        write(*packet);
+        return id;
+    }
+
+    std::optional<quint16> nextPacketId()
+    {
+        for (int tries = 0; tries < 0xffff; ++tries) {
+            m_lastPacketId = m_lastPacketId == 0xffff ? 1 : m_lastPacketId + 1;
+            if (!m_owner.m_requestedTopics.contains(m_lastPacketId)
+                && !m_unsubscribing.contains(m_lastPacketId))
+                return m_lastPacketId;
+        }
+        return std::nullopt;
+    }
+
+    void write(const QByteArray& packet)
+    {
+        m_socket.write(packet);
+        m_lastSent = Scheduler::shared().now();
+    }
+
+    void loseToMalformed(const QString& reason) { lose("The broker broke the protocol: " + reason); }
+
+    void lose(const QString& reason)
+    {
+        if (std::exchange(m_state, State::ended) == State::ended)
+            return;
+        m_deadline.stop();
+        m_pinger.stop();
+        const bool isRefused = !m_refusals.isEmpty();
+        m_socket.abort();
+        tell([reason, isRefused](MqttConnection& owner) {
+            owner.m_isConnected = false;
+            const QPointer<MqttConnection> alive(&owner);
+            if (isRefused)
+                owner.m_delegate.didRefuseCertificate();
+            if (alive)
+                owner.m_delegate.didDisconnect(reason);
+        });
+    }
+
+    /// The delegate hears from the event loop, so that it may destroy the connection, and with it the
+    /// socket, while no signal of that socket is being sent.
     void tell(std::function<void(MqttConnection&)> news)
     {
-        const std::scoped_lock lock(m_mutex);
-        if (m_owner)
-            post(m_owner, [owner = m_owner, news = std::move(news)] { news(*owner); });
+        post(&m_owner, [owner = &m_owner, news = std::move(news)] { news(*owner); });
     }
 
+    MqttConnection& m_owner;
     const Options m_options;
-    const std::unique_ptr<mosquitto, void (*)(mosquitto*)> m_client;
-    /// The thread's alone.
-    bool m_isAccepted = false;
-    bool m_isCertificateRefused = false;
-
-    std::mutex m_mutex;
-    MqttConnection* m_owner;
-    bool m_isLooping = false;
+    QSslSocket m_socket;
+    PacketReader m_reader;
+    QByteArray m_chunk;
+    State m_state = State::connecting;
+    QList<QSslError> m_refusals;
+    /// The answer to the connection at first, then to each ping.
+    Timer m_deadline;
+    Timer m_pinger;
+    Duration m_lastSent{};
+    bool m_hasHeardSincePing = false;
+    quint16 m_lastPacketId = 0;
+    QSet<quint16> m_unsubscribing;
 };
 
 MqttConnection::MqttConnection(const Options& options, Delegate& delegate)
     : m_delegate(delegate)
-{
-    Threads& threads = Threads::shared();
-    m_worker = std::make_shared<Worker>(*this, options);
-    threads.start([worker = m_worker] { worker->run(); });
-}
+    , m_channel(std::make_unique<Channel>(*this, options))
+{}
 
-MqttConnection::~MqttConnection()
-{
-    m_worker->close();
-}
+MqttConnection::~MqttConnection() = default;
 
 void MqttConnection::subscribe(const QStringList& topics)
 {
-    const TopicFilters filters(topics);
-    if (!m_isConnected || filters.topics.isEmpty())
+    const QStringList filters = topicFilters(topics);
+    if (!m_isConnected || filters.isEmpty())
         return;
-    int messageId = 0;
-    // This fails only with the connection, and the delegate is about to hear of that.
-    if (mosquitto_subscribe_multiple(m_worker->client(), &messageId, int(filters.pointers.size()),
-                                     filters.pointers.constData(), kAtLeastOnce, 0, nullptr)
-        == MOSQ_ERR_SUCCESS)
-        m_requestedTopics.insert(messageId, filters.topics);
+    if (const auto messageId = m_channel->subscribe(filters))
+        m_requestedTopics.insert(*messageId, filters);
 }
 
 void MqttConnection::unsubscribe(const QStringList& topics)
 {
-    const TopicFilters filters(topics);
-    if (m_isConnected && !filters.topics.isEmpty()) {
-        mosquitto_unsubscribe_multiple(m_worker->client(), nullptr, int(filters.pointers.size()),
-                                       filters.pointers.constData(), nullptr);
-    }
+    const QStringList filters = topicFilters(topics);
+    if (m_isConnected && !filters.isEmpty())
+        m_channel->unsubscribe(filters);
 }
 
 void MqttConnection::acknowledgeSubscription(int messageId, const QList<int>& grants)
 {
+    // A broker's answer to a request that we never made tells the delegate nothing.
+    if (!m_requestedTopics.contains(messageId))
+        return;
     const QStringList topics = m_requestedTopics.take(messageId);
     QStringList acknowledged;
     QStringList failed;

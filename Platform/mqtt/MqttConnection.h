@@ -11,8 +11,8 @@
 namespace vantorel {
 
 /// One connection to an MQTT broker, with a clean session, over TLS whose certificate and host name are
-/// verified. It is made on a thread of its own, nothing here ever waits for the network, and it is never
-/// made again: to retry, make another.
+/// verified. It lives on the event loop, nothing here ever waits for the network, and it is never made
+/// again: to retry, make another.
 class MqttConnection : public QObject {
 public:
     struct Options {
@@ -25,7 +25,7 @@ public:
         std::optional<QString> password;
         /// Also how long a broker may take to answer at all. At least five seconds.
         std::chrono::seconds keepAlive{60};
-        /// In bytes. A longer message is logged and dropped.
+        /// In bytes. A longer message is logged and dropped, and never held in memory whole.
         int payloadLimit = 1 << 20;
     };
 
@@ -46,7 +46,7 @@ public:
 
     /// Starts to connect. Throws `Error` if the options cannot be used.
     MqttConnection(const Options& options, Delegate& delegate);
-    /// Leaves it to the thread to take leave of the broker.
+    /// Takes leave of a broker that accepted it, without waiting for the goodbye to be read.
     ~MqttConnection() override;
 
     bool isConnected() const { return m_isConnected; }
@@ -56,12 +56,12 @@ public:
     void unsubscribe(const QStringList& topics);
 
 private:
-    class Worker;
+    class Channel;
 
     void acknowledgeSubscription(int messageId, const QList<int>& grants);
 
     Delegate& m_delegate;
-    std::shared_ptr<Worker> m_worker;
+    std::unique_ptr<Channel> m_channel;
     bool m_isConnected = false;
     /// The topics of each request that the broker has yet to answer.
     QHash<int, QStringList> m_requestedTopics;

@@ -6,7 +6,9 @@
 #   panel_region   WxH+X+Y, the part of the screen where the panel is
 #   tray_region    optionally, the part of the panel where the tray is, if other parts change too
 # and the functions click X Y BUTTON, press KEY and screenshot FILE, as the desktop does them; icon_place may
-# replace the default one, which finds the icon by what changed on the panel when it came.
+# replace the default one, which finds the icon by what changed on the panel when it came. A desktop that
+# defines start_host and stop_host has its tray's host restarted and started after the program, and one that
+# defines type_text TEXT has the program signed in, to see its icon follow the sync.
 
 screen_width=1280 screen_height=800
 session_user=$(id -un)
@@ -47,6 +49,17 @@ launch() {
     echo "started $name as $!: $*"
 }
 
+stop_group() {
+    local signal
+    for signal in TERM KILL; do
+        kill -s $signal -- "-$1" 2>/dev/null || return 0
+        for _ in {1..30}; do
+            pgrep --pgroup "$1" >/dev/null || return 0
+            sleep 0.1
+        done
+    done
+}
+
 stop_all() {
     local group signal
     for signal in TERM KILL; do
@@ -66,18 +79,25 @@ as_user() {
             env "${session_env[@]}")
 }
 
+# Each session has a sandbox of its own, in which nobody has signed in yet. The program finds the sandbox's sync
+# extension in the runtime folder that both share, which the session's compositor does not write into.
 start_sandbox() {
     local line
-    exec {announcement}< <(exec setsid build/release/bin/vantorel-sandbox up "$1" 2>"$1.log")
-    sandbox=$!
-    trap 'kill -- "-$sandbox" 2>/dev/null || true' EXIT
+    sandbox_folder=$1 sandbox_runtime=$work/sandbox-run
+    mkdir -m 700 "$sandbox_runtime"
+    exec {announcement}< <(XDG_RUNTIME_DIR=$sandbox_runtime exec setsid build/release/bin/vantorel-sandbox up "$1" 2>"$1.log")
+    groups+=($!)
     sandbox_env=()
     while IFS= read -r -u "$announcement" line || { echo "The sandbox did not start: see $1.log" >&2; exit 1; }; do
         [[ $line != Ready. ]] || break
         if [[ $line =~ ^[A-Z_]+= ]]; then
             sandbox_env+=("$line")
+        elif [[ $line =~ ^Account:\ +(.*) && -z ${account:-} ]]; then
+            account=${BASH_REMATCH[1]}
         elif [[ $line =~ ^Password:\ +(.*) && -z ${password:-} ]]; then
             password=${BASH_REMATCH[1]}
+        elif [[ $line =~ ^Drive\ folder:\ +(.*) && -z ${drive_folder:-} ]]; then
+            drive_folder=${BASH_REMATCH[1]}
         fi
     done
 }
@@ -110,8 +130,8 @@ EOF
 # The home, runtime folder and settings of the session's user, in the session's own folder.
 prepare_home() {
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/session.bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system.bus
-    mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/run" "$work/program-run"
-    chmod 700 "$work/run" "$work/program-run"
+    mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" "$work/run"
+    chmod 700 "$work/run"
     session_env=(HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
         XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
         DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SYSTEM_BUS_ADDRESS"
@@ -142,6 +162,7 @@ start_xvfb() {
 # already there would never arrive, so it comes from a pixel away.
 x_click() { xdotool mousemove "$(($1 - 1))" "$2" mousemove --sync "$1" "$2" click "$3"; }
 x_press() { xdotool key "$1"; }
+x_type() { xdotool type --delay 80 "$1"; }
 x_screenshot() { import -display "$display" -window root "$1"; }
 
 watcher() {
@@ -343,6 +364,162 @@ check_menu() {
     press Escape
 }
 
+# Two clicks on the icon within the double-click time are a double click, which must leave the popover open.
+check_double_click() {
+    local before
+    ensure_closed
+    before=$(visible_windows)
+    click_icon 1
+    click "$icon_x" "$icon_y" 1
+    popover=''
+    if ! await "the popover" 10 eval 'popover=$(new_window "$before")'; then
+        row double-click "fail (the popover did not open)"
+        dismiss
+        return
+    fi
+    # The host reports the second click within a double click's time, and by then the popover would close.
+    sleep 1
+    if is_shown "$popover"; then
+        row double-click pass
+    else
+        row double-click "fail (the second click closed it)"
+    fi
+}
+
+# A hand that goes straight from a click elsewhere to the icon finds that the popover opens again.
+check_quick_return() {
+    ensure_closed
+    if ! open_popover; then
+        row quick-return "fail (the popover did not open)"
+        dismiss
+        return
+    fi
+    click_at $((screen_width / 8)) $((screen_height / 2)) 1
+    if ! await "the popover to close" 5 is_hidden "$popover"; then
+        row quick-return "fail (a click elsewhere did not close it)"
+        return
+    fi
+    # The popover may come back in a window of its own.
+    local before
+    before=$(visible_windows)
+    click "$icon_x" "$icon_y" 1
+    last_click=$(date +%s.%N)
+    if await "the popover to open again" 5 eval 'popover=$(new_window "$before")'; then
+        row quick-return pass
+    else
+        row quick-return "fail (the click on the icon was lost)"
+    fi
+}
+
+start_program() {
+    launch vantorel env "${sandbox_env[@]}" "${program_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+        XDG_RUNTIME_DIR="$sandbox_runtime" build/release/bin/Vantorel
+    program=${groups[-1]}
+}
+
+# The window that the program opens at its start while nobody is signed in.
+sign_in_window() {
+    local window kind
+    for window in $(xdotool search --onlyvisible --pid "$program" --name '^Vantorel$' 2>/dev/null); do
+        kind=$(xprop -display "$display" -id "$window" _NET_WM_WINDOW_TYPE)
+        [[ $kind != *NORMAL* ]] || { echo "$window"; return 0; }
+    done
+    return 1
+}
+
+# Once the host has gone, the icon comes back when it restarts or, with "late", when it starts after the program;
+# it is found where it shows then, and it opens the popover there.
+check_host() {
+    local how=host-$1 place fault
+    ensure_closed
+    if ! stop_host; then
+        row "$how" "fail (the host did not stop)"
+        return
+    fi
+    if [[ $1 == late ]]; then
+        stop_group "$program"
+        start_program
+        await "the program" 30 sign_in_window >/dev/null || echo "The program shows no window" >&2
+    fi
+    start_host
+    if ! await "the host" 60 host_registered || ! await "the icon" 60 eval 'icon=$(settled_icon_place)'; then
+        screenshot "$output/$desktop-$how.png"
+        row "$how" "fail (the icon did not come back)"
+        return
+    fi
+    local -a i=($icon)
+    icon_x=$((i[0] + i[2] / 2)) icon_y=$((i[1] + i[3] / 2))
+    if ! open_popover; then
+        screenshot "$output/$desktop-$how.png"
+        row "$how" "fail (the icon at $icon did not open the popover)"
+        dismiss
+        return
+    fi
+    place=$(window_geometry "$popover")
+    fault=$(judge_place "$icon" "$place")
+    row "$how" "${fault:+fail (}${fault:-pass (}${fault:+; }popover $place, icon $icon)"
+}
+
+# What the icon shows, as a picture of its place on the screen: FILE.
+picture_icon() {
+    local -a i=($icon)
+    screenshot "$logs/screen.png"
+    convert "$logs/screen.png" -crop "${i[2]}x${i[3]}+${i[0]}+${i[1]}" +repage "$1"
+}
+
+# Whether the icon shows what it showed in FILE, or with "not", something else; twice in a row, a second
+# apart, for the icon of a sync turns.
+icon_shows() {
+    local expected=0 changed
+    [[ $1 != not ]] || { expected=1; shift; }
+    for _ in 1 2; do
+        picture_icon "$logs/icon-now.png"
+        changed=$(compare -metric AE -fuzz 10% "$1" "$logs/icon-now.png" null: 2>&1) || true
+        (((${changed%%.*} > 0) == expected)) || return 1
+        sleep 1
+    done
+}
+
+# The user signs in, as a person would, and the icon follows: signed in, syncing a file, and done with it.
+check_sync_icon() {
+    local window
+    ensure_closed
+    if ! window=$(sign_in_window); then
+        row sync-icon "fail (no sign-in window)"
+        return
+    fi
+    picture_icon "$logs/icon-signed-out.png"
+    local -a w=($(window_geometry "$window"))
+    # Its top is bare, and a click there gives it the focus, which the account's field then has.
+    click_at $((w[0] + w[2] / 2)) $((w[1] + 12)) 1
+    type_text "$account"
+    press Tab
+    type_text "$password"
+    press Return
+    if ! await "the signed-in icon" 60 icon_shows not "$logs/icon-signed-out.png"; then
+        screenshot "$output/$desktop-sign-in.png"
+        row sync-icon "fail (the icon did not change with the sign-in)"
+        return
+    fi
+    await "the icon to settle" 60 eval 'picture_icon "$logs/icon-signed-in.png" && icon_shows "$logs/icon-signed-in.png"'
+    build/release/bin/vantorel-sandbox in "$sandbox_folder" hold '/upload/*' >/dev/null
+    echo "A file to sync" >"$drive_folder/desktop-$desktop.txt"
+    if ! await "the syncing icon" 30 icon_shows not "$logs/icon-signed-in.png"; then
+        row sync-icon "fail (the icon did not change as a file synced)"
+        build/release/bin/vantorel-sandbox in "$sandbox_folder" release >/dev/null
+        return
+    fi
+    screenshot "$output/$desktop-syncing.png"
+    build/release/bin/vantorel-sandbox in "$sandbox_folder" release >/dev/null
+    # The turning icon of a sync stops at one that tells of its end.
+    if await "the synced icon" 30 eval 'picture_icon "$logs/icon-synced.png" && icon_shows "$logs/icon-synced.png" &&
+        icon_shows not "$logs/icon-signed-in.png"'; then
+        row sync-icon pass
+    else
+        row sync-icon "fail (the icon did not show the end of the sync)"
+    fi
+}
+
 # How long the tray takes to open on this desktop's display, in scripts/bench's terms.
 measure_opening() {
     local name value unit
@@ -366,6 +543,7 @@ check_desktop() {
     # What the buses start, such as the settings daemons, runs in the session's home too.
     prepare_home
     start_buses
+    [[ $mode == bench ]] || start_sandbox "$logs/sandbox"
     "${desktop//-/_}_start"
     await "the tray of the panel" 60 host_registered || { row start "fail (no tray came up)"; return 1; }
     if [[ $mode == bench ]]; then
@@ -376,9 +554,7 @@ check_desktop() {
     # What the host asks of the icon, for when a check fails.
     launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
 
-    launch vantorel env "${sandbox_env[@]}" "${program_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        XDG_RUNTIME_DIR="$work/program-run" build/release/bin/Vantorel
-    program=${groups[-1]}
+    start_program
     if ! await "the icon" 30 eval 'icon=$(settled_icon_place)'; then
         screenshot "$output/$desktop.png"
         row icon "fail (the icon never showed)"
@@ -405,5 +581,12 @@ check_desktop() {
     check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
     check_closes click-again click_icon 1
     check_menu
+    check_double_click
+    check_quick_return
+    if declare -F start_host >/dev/null; then
+        check_host restart
+        check_host late
+    fi
+    ! declare -F type_text >/dev/null || check_sync_icon
     ((failures == 0))
 }

@@ -60,8 +60,29 @@ gnome_wayland_start() {
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
     click() { shell_click "$@"; }
     press() { shell_press "$@"; }
+    type_text() { shell_type "$@"; }
     screenshot() { gnome_screenshot "$@"; }
     icon_place() { shell_icon_place; }
+    # The extension is the tray's host and keeps the list of its icons; turning it off and on restarts both.
+    stop_host() {
+        shell_eval "Main.extensionManager.disableExtension('$appindicator'); 'off'" >/dev/null &&
+            await "the tray to go" 20 eval '! host_registered'
+    }
+    start_host() { shell_eval "Main.extensionManager.enableExtension('$appindicator'); 'on'" >/dev/null; }
+}
+
+appindicator=ubuntu-appindicators@ubuntu.com
+
+shell_type() {
+    shell_eval "const {Clutter, GLib} = imports.gi;
+        global.checkKeyboard ??= Clutter.get_default_backend().get_default_seat()
+            .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        let t = GLib.get_monotonic_time();
+        for (const c of '$1') {
+            const key = Clutter.unicode_to_keysym(c.codePointAt(0));
+            global.checkKeyboard.notify_keyval(t += 10000, key, Clutter.KeyState.PRESSED);
+            global.checkKeyboard.notify_keyval(t += 10000, key, Clutter.KeyState.RELEASED);
+        } 'typed'" >/dev/null
 }
 
 # Input goes through the shell's own virtual devices, as if from a mouse and a keyboard.

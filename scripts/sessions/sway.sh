@@ -12,7 +12,6 @@ JSON
 output X11-1 resolution ${screen_width}x${screen_height} position 0 0
 default_border none
 xwayland force
-exec waybar --config $work/waybar.json --style $work/waybar.css
 CONF
     chown -R "$session_user" "$work/home" "$work/run"
     # Without input devices a seat has no pointer, and no client could be clicked; so sway runs in a window
@@ -35,5 +34,14 @@ CONF
     program_env=(DISPLAY="$display" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway)
     click() { DISPLAY=$screen x_click "$@"; }
     press() { DISPLAY=$screen x_press "$@"; }
+    type_text() { DISPLAY=$screen x_type "$@"; }
     screenshot() { grim "$1"; }
+    # waybar is the tray's host and keeps the list of its icons too, so the script starts it and may restart it.
+    start_host() {
+        launch waybar "${as_user[@]}" env WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" \
+            waybar --config "$work/waybar.json" --style "$work/waybar.css"
+        host=${groups[-1]}
+    }
+    stop_host() { stop_group "$host" && ! pgrep --pgroup "$host" >/dev/null; }
+    start_host
 }

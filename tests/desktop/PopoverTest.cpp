@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace vantorel::test {
@@ -157,6 +158,48 @@ TEST_F(PopoverTest, TheClickThatClosedItDoesNotReopenItWhenThePanelReportsIt)
         QCursor::setPos(icon.center());
         popover.toggleAt(icon);
         EXPECT_EQ(popover.isVisible(), reopens);
+    }
+}
+
+TEST_F(PopoverTest, TheFocusGoingAwayBesideWaylandIsNeverTheIconsOwnClick)
+{
+    const QRect icon(600, 0, 24, 24);
+    Window other({.size = {100, 100}}, new QWidget);
+    const auto restore = qScopeGuard([] { qunsetenv("WAYLAND_DISPLAY"); });
+    Scheduler::shared().freeze();
+    // On a plain X server the pointer would be on the icon only if the click that took the focus was there;
+    // beside Wayland it stays where it last was over one of our windows, whatever was clicked since.
+    for (const bool isBesideWayland : {false, true}) {
+        if (isBesideWayland)
+            qputenv("WAYLAND_DISPLAY", "wayland-0");
+        open(icon);
+        QCursor::setPos(icon.center());
+        other.bringToFront();
+        ASSERT_EVENTUALLY(isGone());
+        Scheduler::shared().advance(200ms);
+        popover.toggleAt(icon);
+        EXPECT_EQ(popover.isVisible(), isBesideWayland);
+        popover.close();
+        ASSERT_EVENTUALLY(isGone());
+    }
+}
+
+TEST_F(PopoverTest, TheSecondClickOfADoubleClickOnTheIconKeepsItOpen)
+{
+    const QRect icon(600, 0, 24, 24);
+    QCursor::setPos(icon.center());
+    Scheduler::shared().freeze();
+    // A third click is one of its own, and so are two far enough apart.
+    const struct {
+        Duration pause;
+        bool isOpen;
+    } clicks[] = {{0ms, true}, {100ms, true}, {100ms, false}, {1s, true}, {1s, false}};
+    for (const auto& [pause, isOpen] : clicks) {
+        Scheduler::shared().advance(pause);
+        popover.toggleAt(icon);
+        EXPECT_EQ(popover.isVisible(), isOpen) << pause.count();
+        if (isOpen)
+            ASSERT_EVENTUALLY(screen.manages(popover.winId()));
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(StatusItemTest, DocksInAnXEmbedPanelThatStartsLateAndRestarts)
     const QPoint center = screen.dockedIcon().center();
     screen.click(center);
     screen.click(center, Qt::RightButton);
-    ASSERT_EVENTUALLY(events.size() == 2);
+    ASSERT_EVENTUALLY(events.size() == 2) << events.join(",").toStdString();
     EXPECT_THAT(events, ElementsAre("left", "right"));
     EXPECT_TRUE(item.anchor().contains(center));
 }
@@ -102,12 +102,24 @@ TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
     const QPoint center = screen.dockedIcon().center();
     screen.click(center);
     screen.click(center, Qt::RightButton);
-    ASSERT_EVENTUALLY(events.size() == 2);
+    ASSERT_EVENTUALLY(events.size() == 2) << events.join(",").toStdString();
     EXPECT_THAT(events, ElementsAre("left", "right"));
     EXPECT_TRUE(item.anchor().contains(center));
 
     shell.reset();
     ASSERT_EVENTUALLY(isDockedIn(Qt::blue) && item.anchor().contains(screen.dockedIcon().center()));
+}
+
+TEST_F(StatusItemTest, InTheShellTheIconWaitsForTheTrayThatComesAfterTheListOfItems)
+{
+    std::optional<StatusNotifierPanel> shell(std::in_place, true);
+    settle();
+    const Panel tray;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+    EXPECT_FALSE(shell->hasItem());
+    screen.click(screen.dockedIcon().center());
+    ASSERT_EVENTUALLY(!events.isEmpty());
+    EXPECT_THAT(events, ElementsAre("left"));
 }
 
 TEST_F(StatusItemTest, BesideAWaylandPanelTheIconIsWhereThePanelSaysOnlyIfItCanBe)
@@ -166,18 +178,32 @@ TEST_F(StatusItemTest, AClickOnTheIconOpensThePopoverAndTheNextClosesIt)
     Popover popover([] { return new QLabel("Content"); });
     item.clicked.subscribe(&popover, [&](const QRect& anchor) { popover.toggleAt(anchor); });
     ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+    // Clicks further apart than a double click's.
+    Scheduler::shared().freeze();
 
     WId window = 0;
-    for (const bool isOpen : {true, false, true, false}) {
-        events.clear();
-        screen.click(screen.dockedIcon().center());
-        ASSERT_EVENTUALLY(!events.isEmpty());
+    const auto expectOpen = [&](bool isOpen) {
         settle();
         ASSERT_EQ(popover.isVisible(), isOpen);
         if (isOpen)
             window = popover.winId();
         ASSERT_EVENTUALLY(screen.manages(window) == isOpen);
+    };
+    for (const bool isOpen : {true, false, true, false}) {
+        events.clear();
+        Scheduler::shared().advance(1s);
+        screen.click(screen.dockedIcon().center());
+        ASSERT_EVENTUALLY(!events.isEmpty());
+        expectOpen(isOpen);
     }
+
+    events.clear();
+    Scheduler::shared().advance(1s);
+    screen.doubleClick(screen.dockedIcon().center());
+    ASSERT_EVENTUALLY(!events.isEmpty());
+    // The icon may take the second click for a click of its own, or for the double click.
+    screen.awaitWindowManager();
+    expectOpen(true);
 }
 
 } // namespace

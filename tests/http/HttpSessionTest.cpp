@@ -7,12 +7,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <thread>
@@ -76,17 +73,18 @@ TEST_F(Http, AnAnswerOfAnyStatusIsReturnedWithItsBody)
     }
 }
 
-TEST_F(Http, ACompressedAnswerIsUnpackedWhateverItsSizeUnlessItIsCorrupt)
+TEST_F(Http, NoCompressionIsAskedForAndACompressedAnswerFails)
 {
-    QList<quint32> noise(2 << 20);
-    QRandomGenerator(1).fillRange(noise.data(), noise.size());
-    const QByteArray text(reinterpret_cast<const char*>(noise.data()), 4 * noise.size());
-    const HttpHeaders deflated{{"Content-Encoding", "deflate"}};
-    server.answer("GET", "/", {.body = qCompress(text, 0).sliced(4), .headers = deflated});
-    EXPECT_TRUE(run(session.send(get("/"))).data == text);
-
-    server.answer("GET", "/", {.body = QByteArray(100, '\xff'), .headers = deflated});
-    EXPECT_EQ(failureOf(get("/")), connection);
+    const QByteArray compressed = qCompress("text").sliced(4);
+    for (const auto& [coding, failure] : std::vector<std::pair<QByteArray, std::optional<HttpError::Kind>>>{
+             {"identity", std::nullopt}, {"deflate", connection}, {"gzip, identity", connection}}) {
+        server.answer("GET", "/", {.body = compressed, .headers = {{"Content-Encoding", coding}}});
+        if (failure)
+            EXPECT_EQ(failureOf(get("/")), *failure) << coding.data();
+        else
+            EXPECT_EQ(run(session.send(get("/"))).data, compressed);
+        EXPECT_EQ(server.requests().last().headers.value("Accept-Encoding"), std::nullopt);
+    }
 }
 
 TEST_F(Http, CookiesAreKeptAndSentUnlessTheRequestBringsItsOwn)
@@ -109,6 +107,21 @@ TEST_F(Http, CookiesAreKeptAndSentUnlessTheRequestBringsItsOwn)
     EXPECT_EQ(cookieSent(get("/", {{"Cookie", ""}})), "");
     session.cookieStorage->clear();
     EXPECT_EQ(cookieSent(get("/")), "");
+}
+
+TEST_F(Http, ALargeBodyGoesUpWholeWithRisingProgress)
+{
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(1 << 19);
+    QList<qint64> sent;
+    const auto onProgress = [&](const HttpProgress& progress) {
+        EXPECT_EQ(progress.totalUnitCount, body.size());
+        sent << progress.completedUnitCount;
+    };
+    run(session.send({"PUT", QUrl(server.url("/up")), {}, body}, onProgress));
+    EXPECT_TRUE(server.requests().last().body == body);
+    ASSERT_GT(sent.size(), 1);
+    EXPECT_TRUE(std::ranges::is_sorted(sent));
+    EXPECT_EQ(sent.last(), body.size());
 }
 
 TEST_F(Http, ARequestThatIsNotWellFormedIsNeverSent)
@@ -159,23 +172,7 @@ protected:
     {
         if (!hasOwnMounts)
             GTEST_SKIP() << "This system does not allow a mount namespace";
-        fileForLookup(server.caFile(), folder.path());
-        ASSERT_EQ(mount(qPrintable(folder.path()), "/etc/ssl/certs", nullptr, MS_BIND, nullptr), 0)
-            << strerror(errno);
-    }
-
-    /// Called before any thread starts: a user who is not the administrator can leave only a process of one
-    /// thread.
-    static bool enterOwnMounts()
-    {
-        const QByteArray rootIsUs = "0 " + QByteArray::number(getuid()) + " 1";
-        if (unshare(CLONE_NEWNS) != 0) {
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return false;
-            writeFile("/proc/self/uid_map", rootIsUs);
-        }
-        // Private, so that nothing that the test mounts reaches the rest of the system.
-        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        trustAsTheSystemsOnly(server.caFile(), folder.path());
     }
 
     const bool hasOwnMounts = enterOwnMounts();
@@ -235,13 +232,25 @@ TEST_F(Http, AHandshakeThatNeverEndsTimesOutAndSoDoesTheWholeTransfer)
     }
 }
 
-/// A plain server that answers whatever a test writes, as slowly as the test writes it.
+/// A plain server that answers whatever a test writes, as slowly as the test writes it, or what `onRequest`
+/// writes as each request arrives.
 struct RawServer {
     RawServer()
     {
         EXPECT_TRUE(listener.listen(QHostAddress::LocalHost));
-        QObject::connect(&listener, &QTcpServer::newConnection,
-                         [this] { peer = listener.nextPendingConnection(); });
+        QObject::connect(&listener, &QTcpServer::newConnection, [this] {
+            peer = listener.nextPendingConnection();
+            ++connections;
+            QObject::connect(peer, &QTcpSocket::readyRead, [this, socket = peer.data()] {
+                // Requests without a body, one head after the other.
+                for (received += socket->readAll(); received.contains("\r\n\r\n");) {
+                    received = received.sliced(received.indexOf("\r\n\r\n") + 4);
+                    ++requests;
+                    if (onRequest)
+                        onRequest(socket);
+                }
+            });
+        });
     }
     HttpRequest request() const
     {
@@ -255,6 +264,10 @@ struct RawServer {
 
     QTcpServer listener;
     QPointer<QTcpSocket> peer;
+    QByteArray received;
+    int connections = 0;
+    int requests = 0;
+    std::function<void(QTcpSocket* peer)> onRequest;
 };
 
 TEST_F(Http, AnAnswerThatTricklesInIsGivenUpTwoMinutesAfterTheRequest)
@@ -277,36 +290,137 @@ TEST_F(Http, AnAnswerThatTricklesInIsGivenUpTwoMinutesAfterTheRequest)
     ASSERT_EVENTUALLY(failure == timedOut);
 }
 
-TEST_F(Http, HeadsWithoutEndAndChunksThatLieFailOnceSilentAtTheLatest)
+TEST_F(Http, HeadsWithoutEndAndAnswersThatLieFailAtOnce)
 {
+    // With the clock standing still, no time limit can pass for these.
     Scheduler::shared().freeze();
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
     const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
-    // Qt knows of no answer until it has a whole head, so a head without end is silence.
     const std::vector<std::pair<const char*, QByteArray>> answers{
         {"an endless header line", ok + "X-Long: " + QByteArray(8 << 20, 'a')},
         {"endless header lines", ok + QByteArray("X-Many: a\r\n").repeated(1 << 20)},
-        {"a chunk that promises more than comes",
-         chunked + "7fffffffffffffff\r\n" + QByteArray(1 << 20, 'a')},
+        {"a header of short lines beyond its whole bound",
+         ok + ("X-Some: " + QByteArray(1000, 'a') + "\r\n").repeated(90)},
+        {"endless interim answers", QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000)},
+        {"a line that is no field", ok + "Not a field\r\n\r\n"},
+        {"a field that goes on in the next line", ok + "X-A: a\r\n b\r\n\r\n"},
+        {"a control character in a field", ok + "Set-Cookie: a=1\rb=2\r\n\r\n"},
+        {"no status line", "ICY 200 OK\r\n\r\n"},
+        {"a length that is no number", ok + "Content-Length: 2x\r\n\r\nab"},
+        {"two lengths", ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nabc"},
+        {"an unknown transfer coding", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n"},
+        {"a chunk size that is no number", chunked + "zz\r\nab\r\n0\r\n\r\n"},
+        {"a chunk size with a sign", chunked + "+2\r\nab\r\n0\r\n\r\n"},
+        {"a chunk larger than any may be", chunked + "7fffffffffffffff\r\n" + QByteArray(1 << 20, 'a')},
         {"a chunk longer than it said", chunked + "2\r\nabcdef\r\n"},
+        {"an endless chunk extension", chunked + "2;" + QByteArray(8 << 20, 'a')},
+        {"endless trailers", chunked + "0\r\n" + QByteArray("X-Many: a\r\n").repeated(1 << 20)},
     };
     for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
         failure.reset();
         RawServer raw;
         start(session.send(raw.request()));
         ASSERT_EVENTUALLY(raw.peer);
         raw.write(answer);
-        ASSERT_EVENTUALLY(failure || !raw.peer || raw.peer->bytesToWrite() == 0);
-        // Qt may still be taking in what came when the clock moves, which starts the silence anew; three
-        // silences stay short of the whole exchange's two minutes, so that limit cannot pass for this one.
-        for (int silence = 0; silence < 3; ++silence) {
-            settle();
-            Scheduler::shared().advance(30s);
-            if (waitFor([&] { return failure.has_value(); }, 2s))
-                break;
-        }
-        EXPECT_TRUE(failure.has_value()) << what;
+        ASSERT_EVENTUALLY(failure);
+        EXPECT_EQ(failure, connection);
+        // It reads no further, and the connection goes.
+        ASSERT_EVENTUALLY(!raw.peer || raw.peer->state() != QAbstractSocket::ConnectedState);
     }
+}
+
+TEST_F(Http, AnAnswerArrivesWholeInWhateverPiecesItComes)
+{
+    const QByteArray chunked = "HTTP/1.1 100 Continue\r\n\r\n"
+                               "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nSet-Cookie: a=1\r\n"
+                               "Set-Cookie: b=2\r\n\r\n"
+                               "5;name=value\r\nhello\r\nA  \r\n, world!!!\r\n0\r\nX-Trailer: 1\r\n\r\n";
+    const QByteArray lengthy = "HTTP/1.1 200 OK\nContent-Length: 15\n\nhello, world!!!";
+    for (const QByteArray& answer : {chunked, lengthy}) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(7), answer.size()}) {
+            RawServer raw;
+            raw.onRequest = [&](QTcpSocket* peer) {
+                for (qsizetype at = 0; at < answer.size(); at += piece) {
+                    peer->write(answer.sliced(at, std::min(piece, answer.size() - at)));
+                    peer->flush();
+                }
+            };
+            const HttpResponse response = run(session.send(raw.request()));
+            EXPECT_EQ(response.data, "hello, world!!!") << piece;
+            EXPECT_EQ(response.statusCode, 200);
+            if (answer == chunked)
+                EXPECT_EQ(response.headers.values("Set-Cookie"), QByteArrayList({"a=1", "b=2"}));
+        }
+    }
+}
+
+TEST_F(Http, AConnectionIsKeptForTheNextRequestUnlessTheAnswerOrAnAbortEndsIt)
+{
+    const std::vector<std::tuple<const char*, QByteArray, int>> cases{
+        {"an answer of a length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 1},
+        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", 1},
+        {"no body", "HTTP/1.1 204 No Content\r\n\r\n", 1},
+        {"an answer that says close", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok",
+         2},
+        {"an older version", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", 2},
+        {"bytes after the answer", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1", 2},
+    };
+    for (const auto& [what, answer, connections] : cases) {
+        SCOPED_TRACE(what);
+        RawServer raw;
+        raw.onRequest = [&](QTcpSocket* peer) { peer->write(answer); };
+        for (int request = 0; request < 2; ++request)
+            EXPECT_EQ(run(session.send(raw.request())).data, answer.contains("ok") ? "ok" : "");
+        EXPECT_EQ(raw.connections, connections);
+    }
+
+    // A connection that idles for half a minute is closed.
+    {
+        Scheduler::shared().freeze();
+        RawServer idle;
+        idle.onRequest = [](QTcpSocket* peer) { peer->write("HTTP/1.1 204 No Content\r\n\r\n"); };
+        run(session.send(idle.request()));
+        Scheduler::shared().advance(29s);
+        settle();
+        EXPECT_EQ(idle.peer->state(), QAbstractSocket::ConnectedState);
+        Scheduler::shared().advance(1s);
+        ASSERT_EVENTUALLY(idle.peer->state() != QAbstractSocket::ConnectedState);
+        run(session.send(idle.request()));
+        EXPECT_EQ(idle.connections, 2);
+    }
+
+    // An answer that was given up half way leaves its connection closed.
+    RawServer raw;
+    const QByteArray whole = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nokok";
+    raw.onRequest = [&](QTcpSocket* peer) { peer->write(raw.requests == 1 ? whole.chopped(2) : whole); };
+    start(session.send(raw.request(), [&](const HttpProgress&) { scope.cancelAll(); }));
+    ASSERT_EVENTUALLY(raw.peer && raw.peer->state() != QAbstractSocket::ConnectedState);
+    EXPECT_EQ(run(session.send(raw.request())).data, "okok");
+    EXPECT_EQ(raw.connections, 2);
+}
+
+TEST_F(Http, ARequestOnAKeptConnectionThatIsClosedUnansweredGoesOnceMoreOnANewOne)
+{
+    RawServer raw;
+    // The first request on each connection is answered, and the next one closes it.
+    raw.onRequest = [&, answered = QSet<QTcpSocket*>()](QTcpSocket* peer) mutable {
+        if (answered.contains(peer))
+            peer->close();
+        else
+            peer->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        answered << peer;
+    };
+    EXPECT_EQ(run(session.send(raw.request())).data, "ok");
+    EXPECT_EQ(run(session.send(raw.request())).data, "ok");
+    EXPECT_EQ(raw.connections, 2);
+    EXPECT_EQ(raw.requests, 3);
+
+    // A new connection that closes unanswered is not tried again.
+    raw.onRequest = [](QTcpSocket* peer) { peer->close(); };
+    EXPECT_EQ(failureOf(raw.request()), connection);
+    EXPECT_EQ(raw.connections, 3);
+    EXPECT_EQ(raw.requests, 5);
 }
 
 TEST_F(Http, ARedirectWithinTheHostKeepsHeadersAndKeepsTheBodyOnlyIfItAsksTo)
@@ -425,19 +539,19 @@ TEST_F(Download, AReaderThatFallsFarBehindTheNetworkStillGetsTheWholeFile)
     const QByteArray block = QByteArray("0123456789abcdef").repeated(kMebibyte / 16);
     server.answer("GET", "/", {.body = block, .copies = 64});
 
-    // Holds up the reader, and with it the event loop, until the network has run far ahead.
-    qint64 sentWhileHeld = 0;
-    const auto fallBehind = [&, isHeld = false](const HttpProgress&) mutable {
-        if (std::exchange(isHeld, true))
+    // Holds up the reader, and with it the event loop, once the connection is well under way, until the
+    // network has run megabytes ahead of it and the connection's buffers are full.
+    qint64 aheadWhileHeld = 0;
+    const auto fallBehind = [&, isHeld = false](const HttpProgress& progress) mutable {
+        if (progress.completedUnitCount < 8 * kMebibyte || std::exchange(isHeld, true))
             return;
-        for (const QDeadlineTimer limit(10s); !sentWhileHeld && !limit.hasExpired();) {
-            if (server.bytesSent() >= 32 * kMebibyte)
-                sentWhileHeld = server.bytesSent();
+        for (const QDeadlineTimer limit(10s); aheadWhileHeld < 2 * kMebibyte && !limit.hasExpired();) {
+            aheadWhileHeld = server.bytesSent() - progress.completedUnitCount;
             std::this_thread::yield();
         }
     };
     run(download({.path = path}, fallBehind));
-    ASSERT_GE(sentWhileHeld, 32 * kMebibyte);
+    ASSERT_GE(aheadWhileHeld, 2 * kMebibyte);
     EXPECT_TRUE(readFile(path) == block.repeated(64));
 }
 

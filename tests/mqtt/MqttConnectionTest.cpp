@@ -1,18 +1,18 @@
 #include "Platform/mqtt/MqttConnection.h"
 
 #include "Platform/system/Error.h"
+#include "Platform/system/Scheduler.h"
 #include "Sandbox/broker/Broker.h"
 #include "tests/support/Authorities.h"
 #include "tests/support/Testing.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <netinet/in.h>
-#include <openssl/crypto.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -141,29 +141,32 @@ TEST_F(MqttConnectionTest, AProgramThatWeStartDoesNotInheritTheConnection)
     EXPECT_EQ(inheritedConnections(), before);
 }
 
-TEST_F(MqttConnectionTest, TrustsTheSystemsAuthoritiesWithAndWithoutAnExtraOne)
+struct OwnMounts {
+    const bool hasOwnMounts = test::enterOwnMounts();
+};
+
+/// In a mount namespace of the test's own, the folder where the system's authorities are looked up holds only
+/// the broker's.
+struct SystemAuthorityTest : OwnMounts, MqttConnectionTest {
+    void SetUp() override
+    {
+        if (!hasOwnMounts)
+            GTEST_SKIP() << "This system does not allow a mount namespace";
+        test::trustAsTheSystemsOnly(certificates.authority, systemFolder.path());
+    }
+
+    const QTemporaryDir systemFolder;
+};
+
+TEST_F(SystemAuthorityTest, IsTrustedWithAndWithoutAnExtraOne)
 {
-    // A system keeps its authorities in a folder where each is looked up by name, or else in a file.
-    const QString named = folder.filePath("named");
-    const QString unnamed = folder.filePath("unnamed");
-    ASSERT_TRUE(QDir().mkpath(named) && QDir().mkpath(unnamed));
-    test::fileForLookup(certificates.authority, named);
-    const std::vector<std::tuple<const char*, QString, QString>> keepings{
-        {"looked up in a folder", named, {}},
-        {"in a file, with no folder to look in", unnamed, certificates.authority},
-    };
-    for (const auto& [keeping, folderOfThem, fileOfThem] : keepings) {
-        qputenv("SSL_CERT_DIR", folderOfThem.toUtf8());
-        qputenv("SSL_CERT_FILE", fileOfThem.toUtf8());
-        for (const QString& extraCa :
-             {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
-            SCOPED_TRACE(keeping + (" " + extraCa).toStdString());
-            Recorder recorder;
-            options.extraCa = extraCa;
-            const MqttConnection connection(options, recorder);
-            ASSERT_EVENTUALLY(connection.isConnected() || !recorder.disconnects.isEmpty());
-            EXPECT_THAT(recorder.disconnects, IsEmpty());
-        }
+    for (const QString& extraCa : {QString(), sandbox::certificatesIn(folder.filePath("other")).authority}) {
+        SCOPED_TRACE(extraCa.toStdString());
+        Recorder recorder;
+        options.extraCa = extraCa;
+        const MqttConnection connection(options, recorder);
+        ASSERT_EVENTUALLY(connection.isConnected() || !recorder.disconnects.isEmpty());
+        EXPECT_THAT(recorder.disconnects, IsEmpty());
     }
 }
 
@@ -247,59 +250,194 @@ TEST_F(MqttConnectionTest, ASilentBrokerIsLeftAtOnceOrGivenUpAfterTheKeepAlive)
     ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
 }
 
-/// The broker's end of the one connection that the quitting process holds.
-int s_lateBroker = -1;
-
-bool waitToRead(int socket, std::chrono::milliseconds limit)
+/// The fixed header of a packet whose body is `length` bytes long.
+QByteArray header(quint8 first, qint64 length)
 {
-    pollfd ready{.fd = socket, .events = POLLIN};
-    return poll(&ready, 1, int(limit.count())) == 1;
+    QByteArray bytes(1, char(first));
+    do {
+        bytes.append(char((length % 128) | (length >= 128 ? 0x80 : 0)));
+        length /= 128;
+    } while (length > 0);
+    return bytes;
 }
 
-/// The last exit handler to run: the broker answers the handshake only now, when all that the process tears
-/// down at exit is gone, and waits for the push thread to take the answer in and turn it down.
-void answerTheHandshakeLate()
+/// At QoS 1 when `id` is given.
+QByteArray publishing(const QByteArray& topic, const QByteArray& payload, std::optional<quint16> id = {})
 {
-    // The thread has yet to finish its handshake, and needs the TLS library for that.
-    if (OPENSSL_init_crypto(0, nullptr) != 1)
-        _exit(2);
-    char buffer[4096];
-    while (waitToRead(s_lateBroker, 0ms) && read(s_lateBroker, buffer, sizeof buffer) > 0) {
+    QByteArray head = QByteArray(1, char(0)) + char(topic.size()) + topic;
+    if (id)
+        head += QByteArray(1, char(*id >> 8)) + char(*id & 0xff);
+    return header(id ? 0x32 : 0x30, head.size() + payload.size()) + head + payload;
+}
+
+const QByteArray kAccepted("\x20\x02\x00\x00", 4);
+const QByteArray kPingRequest("\xc0\x00", 2);
+
+/// A broker of our own, over TLS on loopback, which takes one connection and says only what a test makes it.
+struct ScriptedBroker {
+    explicit ScriptedBroker(const sandbox::Certificates& certificates)
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(certificates.certificate).value(0));
+        QFile key(certificates.key);
+        EXPECT_TRUE(key.open(QIODevice::ReadOnly));
+        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+        server.setSslConfiguration(tls);
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [this] {
+            peer = qobject_cast<QSslSocket*>(server.nextPendingConnection());
+            QObject::connect(peer, &QSslSocket::readyRead, [this] { received += peer->readAll(); });
+            QObject::connect(peer, &QSslSocket::encryptedBytesWritten, [this] { feed(); });
+        });
     }
-    const QByteArray notTls = "HTTP/1.1 400 Bad Request\r\n\r\n";
-    if (write(s_lateBroker, notTls.constData(), notTls.size()) != notTls.size())
-        _exit(3);
-    // The refused handshake ends in an alert from the thread, or in the connection's end.
-    if (!waitToRead(s_lateBroker, 20s))
-        _exit(4);
+
+    bool hasBeenGreeted() const { return received.startsWith('\x10'); }
+
+    /// Sends `length` bytes of `filler` after `head`, no faster than the connection takes them, and then
+    /// `tail`.
+    void stream(const QByteArray& head, qint64 length, const QByteArray& tail)
+    {
+        peer->write(head);
+        m_unsent = length;
+        m_tail = tail;
+        feed();
+    }
+
+    QSslServer server;
+    QSslSocket* peer = nullptr;
+    QByteArray received;
+
+private:
+    void feed()
+    {
+        static const QByteArray piece(1 << 20, 'x');
+        while (peer->bytesToWrite() + peer->encryptedBytesToWrite() < piece.size() && m_unsent > 0) {
+            m_unsent -= peer->write(piece.first(qsizetype(std::min<qint64>(piece.size(), m_unsent))));
+            if (m_unsent == 0)
+                peer->write(m_tail);
+        }
+    }
+
+    qint64 m_unsent = 0;
+    QByteArray m_tail;
+};
+
+struct ScriptedBrokerTest : MqttConnectionTest {
+    ScriptedBrokerTest() { options.port = scripted.server.serverPort(); }
+
+    /// Connected, with the broker's answer to the greeting said.
+    std::unique_ptr<MqttConnection> connectTo(const QByteArray& answer = kAccepted)
+    {
+        auto connection = std::make_unique<MqttConnection>(options, heard);
+        EXPECT_TRUE(test::waitFor([&] { return scripted.hasBeenGreeted(); }));
+        scripted.peer->write(answer);
+        return connection;
+    }
+
+    ScriptedBroker scripted{certificates};
+};
+
+/// Peak resident memory, in KiB, since it was last reset.
+qint64 peakMemory()
+{
+    for (const QByteArray& line : test::readFile("/proc/self/status").split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.sliced(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
-/// Ends the process while its push thread waits inside the TLS handshake for a broker that has said nothing.
-[[noreturn]] void quitDuringTheHandshake()
-{
-    std::atexit(answerTheHandshakeLate);
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t length = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0
-        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        _exit(5);
+// The address sanitizer keeps freed memory from reuse for a while, and a long message is all freed memory.
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+constexpr bool kIsFreedMemoryKept = true;
+#else
+constexpr bool kIsFreedMemoryKept = false;
+#endif
 
-    static Recorder heard;
-    // Whoever owns the connection at quit, its thread may outlive it, so here it is never destroyed at all.
-    static const auto* const connection = new MqttConnection(
-        {.host = "127.0.0.1", .port = ntohs(address.sin_port), .clientId = "desk", .username = "ann"}, heard);
-    std::ignore = connection;
-    s_lateBroker = accept(listener, nullptr, nullptr);
-    if (s_lateBroker < 0 || !waitToRead(s_lateBroker, 20s))
-        _exit(6);
-    std::exit(0);
+/// The warnings since the last call.
+QStringList s_warnings;
+
+TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
+{
+    const QtMessageHandler earlier =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                s_warnings.append(text);
+        });
+    const auto connection = connectTo();
+    ASSERT_EVENTUALLY(connection->isConnected());
+    QFile control("/proc/self/clear_refs");
+    ASSERT_TRUE(control.open(QIODevice::WriteOnly) && control.write("5") == 1);
+    control.close();
+    const qint64 before = peakMemory();
+
+    constexpr qint64 kLength = 250'000'000;
+    const QByteArray head = publishing("a", {}, 7);
+    scripted.stream(header(0x32, head.size() - 2 + kLength) + head.sliced(2), kLength,
+                    publishing("a", "next"));
+    ASSERT_TRUE(test::waitFor([&] { return !heard.messages.isEmpty(); }, 120s));
+    EXPECT_THAT(heard.messages, ElementsAre("a=next"));
+    EXPECT_THAT(heard.disconnects, IsEmpty());
+    // Dropped or not, a message at QoS 1 is acknowledged, or the broker would send it again.
+    ASSERT_EVENTUALLY(scripted.received.contains(QByteArray("\x40\x02\x00\x07", 4)));
+    qInstallMessageHandler(earlier);
+    EXPECT_EQ(s_warnings.filter("Dropped").join('\n'), "Dropped an MQTT message of 250000000 bytes");
+    if (!kIsFreedMemoryKept)
+        EXPECT_LT(peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
 }
 
-TEST(MqttConnectionQuitTest, AThreadInTheHandshakeOutlivesTheProcessSafely)
+TEST_F(ScriptedBrokerTest, GivesUpOnABrokerThatDoesNotAnswerWithinTheKeepAlive)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(quitDuringTheHandshake(), testing::ExitedWithCode(0), "");
+    Scheduler::shared().freeze();
+    const std::vector<std::tuple<const char*, QByteArray>> silences{
+        {"the greeting", {}},
+        {"a ping", kAccepted},
+    };
+    for (const auto& [unanswered, answer] : silences) {
+        SCOPED_TRACE(unanswered);
+        heard = {};
+        scripted.received.clear();
+        const auto connection = connectTo(answer);
+        ASSERT_EVENTUALLY(connection->isConnected() == !answer.isEmpty());
+        Scheduler::shared().advance(options.keepAlive);
+        if (!answer.isEmpty()) {
+            ASSERT_EVENTUALLY(scripted.received.endsWith(kPingRequest));
+            test::settle();
+            EXPECT_THAT(heard.disconnects, IsEmpty());
+            Scheduler::shared().advance(options.keepAlive);
+        }
+        ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+        EXPECT_FALSE(connection->isConnected());
+    }
+}
+
+TEST_F(ScriptedBrokerTest, EndsTheConnectionOnAPacketThatBreaksTheProtocol)
+{
+    const std::vector<std::tuple<const char*, QByteArray, QByteArray>> cases{
+        {"a remaining length of five bytes", kAccepted, QByteArray("\x30\xff\xff\xff\xff\x01", 6)},
+        {"a message before the greeting's answer", publishing("a", "early"), {}},
+        {"a message at QoS 2", kAccepted, QByteArray("\x34\x05\x00\x01\x61\x00\x01", 7)},
+        {"a topic that is not UTF-8", kAccepted, publishing("\xc3\x28", "x")},
+        {"a wildcard in a topic", kAccepted, publishing("a/#", "x")},
+        {"an answer too long to hold", kAccepted, header(0x90, 2 << 20)},
+        {"a request that only a client sends", kAccepted, QByteArray("\x82\x00", 2)},
+        {"a second greeting's answer", kAccepted, kAccepted},
+    };
+    options.payloadLimit = 8;
+    for (const auto& [name, answer, then] : cases) {
+        SCOPED_TRACE(name);
+        heard = {};
+        scripted.received.clear();
+        const auto connection = connectTo(answer);
+        if (!then.isEmpty()) {
+            ASSERT_EVENTUALLY(connection->isConnected());
+            scripted.peer->write(then + publishing("a", "after"));
+        }
+        ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
+        EXPECT_THAT(heard.messages, IsEmpty());
+        EXPECT_TRUE(heard.disconnects.front().contains("protocol"))
+            << heard.disconnects.front().toStdString();
+    }
 }
 
 } // namespace

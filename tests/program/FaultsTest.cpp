@@ -57,6 +57,11 @@ public:
             enterOwnNetwork();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // From another network the screen is reached only through its socket in the file system, which an X
+        // server starting or stopping elsewhere may remove. A screen of the network's own is also reached
+        // through a socket that only this network sees.
+        if (GetParam().needsOwnNetwork)
+            ownScreen.emplace();
         program.emplace();
         program->launch();
         program->signIn();
@@ -245,6 +250,7 @@ public:
     }
 
     NotificationDaemon notifications;
+    std::optional<VirtualScreen> ownScreen;
     std::optional<RunningProgram> program;
 };
 

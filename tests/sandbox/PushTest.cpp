@@ -44,7 +44,7 @@ TEST_F(Push, ReachesEachLiveSessionOfTheUserAndNoOther)
     sandbox.run({"kill", "broker"});
     sandbox.run({"start", "broker"});
     Listener laptop(sandbox, laptopCookie);
-    // Alone at first: libmosquitto's one-time TLS set-up is not safe against two threads.
+    // Alone at first, so that it is the first of the subscriptions, which the broker lists oldest first.
     ASSERT_EVENTUALLY(laptop.isSubscribed);
     Listener desktop(sandbox, desktopCookie);
     Listener intruder(sandbox, stranger);

@@ -192,6 +192,8 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         SSOLogin::shared().loginInfo.set(LoginInfo{.userKey = "u1", .cookies = {"NEO_SES=second"}});
     if (GetParam() == "UntrustedBroker") {
         Deployment::setCurrent({.push = Deployment::current().push});
+        // The first attempt finds no broker; the retries find one that they cannot trust.
+        ASSERT_EVENTUALLY(losses() == 1);
         broker.start();
     }
 

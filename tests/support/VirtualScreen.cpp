@@ -33,7 +33,9 @@ void atPosition(QPoint position, const QStringList& command)
 } // namespace
 
 VirtualScreen::VirtualScreen(QSize size)
-    : m_size(size)
+    : m_earlier(existing)
+    , m_earlierDisplay(qgetenv("DISPLAY"))
+    , m_size(size)
     , m_server({.program = "Xvfb",
                 .arguments = {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-extension", "GLX",
                               "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height())},
@@ -57,7 +59,9 @@ VirtualScreen::VirtualScreen(QSize size)
 
 VirtualScreen::~VirtualScreen()
 {
-    existing = nullptr;
+    existing = m_earlier;
+    if (m_earlier)
+        qputenv("DISPLAY", m_earlierDisplay);
 }
 
 VirtualScreen& VirtualScreen::current()

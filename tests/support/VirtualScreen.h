@@ -11,15 +11,15 @@ struct xcb_connection_t;
 
 namespace vantorel::test {
 
-/// Xvfb with openbox, which becomes the display of this process and its children.
-/// Make it before the application object.
+/// Xvfb with openbox, which becomes the display of this process and its children until it goes, when the one
+/// made before it is again. Make the first before the application object.
 class VirtualScreen {
 public:
     explicit VirtualScreen(QSize size = {1280, 900});
     Q_DISABLE_COPY_MOVE(VirtualScreen)
     ~VirtualScreen();
 
-    /// The one that exists.
+    /// The one made last.
     static VirtualScreen& current();
 
     /// Real input, which goes to whichever window is there or has the focus.
@@ -60,6 +60,8 @@ private:
     QStringList titlesIn(QByteArrayView windowList) const;
     QList<quint32> descendants(quint32 window) const;
 
+    VirtualScreen* m_earlier;
+    QByteArray m_earlierDisplay;
     QSize m_size;
     ChildProcess m_server;
     std::optional<ChildProcess> m_windowManager;
