@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmapCache>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace vantorel {
@@ -21,14 +23,38 @@ QLineEdit { border: 1px solid palette(mid); border-radius: 8px; padding: 0 12px;
 QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 11px; min-height: 38px; }
 QCheckBox { spacing: 8px; outline: none; border: 2px solid transparent; border-radius: 6px; padding: 2px 4px; }
 QCheckBox:focus { border-color: palette(highlight); }
-QCheckBox::indicator { width: 16px; height: 16px; image: url(:/images/ic_uncheck.svg); }
-QCheckBox::indicator:checked { image: url(:/images/ic_check.svg); }
+QCheckBox::indicator { width: 16px; height: 16px; }
 QPushButton { background: palette(highlight); color: palette(highlighted-text); border: 2px solid palette(highlight);
               border-radius: 8px; min-height: 40px; outline: none; }
 QPushButton:focus, QPushButton:hover { border-color: palette(text); }
 QPushButton:disabled { background: palette(mid); border-color: palette(mid); color: palette(text); }
 #message { color: #D42C20; }
 )";
+
+/// Draws the check box's mark with icons made once for the process. An image in the style sheet would be
+/// made anew for each window, and the shared cache of pictures keeps the name of each of its pictures for
+/// good, even once the pictures are cleared.
+class MarkStyle : public QProxyStyle {
+public:
+    static MarkStyle& shared()
+    {
+        // Never destroyed, because check boxes that use it may outlive any owner.
+        static auto* const style = new MarkStyle;
+        return *style;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        (option->state & State_On ? m_checked : m_unchecked).paint(painter, option->rect);
+    }
+
+private:
+    const QIcon m_unchecked{":/images/ic_uncheck.svg"};
+    const QIcon m_checked{":/images/ic_check.svg"};
+};
 
 QLabel* label(const QString& text, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft)
 {
@@ -63,6 +89,7 @@ SignInView::SignInView(const QString& account)
     logo->setPixmap(QApplication::windowIcon().pixmap(QSize(64, 64), devicePixelRatio()));
     m_password->setEchoMode(QLineEdit::Password);
     m_keepLogin->setFont(Fonts::defaultFont());
+    m_keepLogin->setStyle(&MarkStyle::shared());
     m_message->setObjectName("message");
     m_message->setFixedHeight(56);
     m_signIn->setFont(Fonts::defaultFontMedium());
@@ -95,14 +122,6 @@ void SignInView::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         focusFirstEmptyField();
-}
-
-SignInView::~SignInView()
-{
-    // Each window parses its style sheet anew and so makes icons of its own, whose pictures the process-wide
-    // cache would keep under names that nothing asks for again, up to its 10 MiB, one sign-in at a time.
-    // The pictures that other windows still show are simply drawn again.
-    QPixmapCache::clear();
 }
 
 void SignInView::showProgress()

@@ -21,7 +21,6 @@ struct Credentials {
 class SignInView : public QWidget {
 public:
     explicit SignInView(const QString& account);
-    ~SignInView() override;
 
     /// Takes no input until `showFailure`.
     void showProgress();

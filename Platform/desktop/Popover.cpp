@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -115,6 +116,10 @@ void Popover::showAt(const QRect& anchor)
     ensurePolished();
     layout()->activate();
     place();
+    // Qt ties a window that gains the focus to the application, and unties it only when another window
+    // gains it, not when the window is hidden: each opening would add a tie that is never undone.
+    if (const QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() != window)
+        QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
     show();
     if (!parentWidget())
         X11::activate(*this);

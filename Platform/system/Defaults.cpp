@@ -73,7 +73,9 @@ bool Defaults::set(const QString& key, const QJsonValue& value)
         qWarning("Cannot save %s: %s", qUtf8Printable(m_path), qUtf8Printable(file.errorString()));
         return false;
     }
-    m_values = values;
+    // Read back rather than kept: a replaced value stays in the object's storage until the object is
+    // rebuilt, and a value set at every sign-in would grow it all day.
+    m_values = QJsonDocument::fromJson(text).object();
     m_changes.send(key);
     return true;
 }

@@ -33,6 +33,13 @@ public:
             }
         }
 
+        /// What waits for the consumer.
+        std::size_t buffered() const
+        {
+            const auto state = m_state.lock();
+            return state ? state->buffer.size() : 0;
+        }
+
         /// Ends the stream after what is buffered; `next` then throws `error`, if there is one.
         void finish(std::exception_ptr error = nullptr) const
         {

@@ -1,6 +1,7 @@
 #include "Common/Localization.h"
 #include "Parlowe/NoticeManager.h"
 #include "Platform/http/CookieStorage.h"
+#include "Platform/system/Memory.h"
 #include "Platform/web/WebView.h"
 #include "app/VantorelAppDelegate.h"
 #include "status/SessionManager.h"
@@ -106,6 +107,7 @@ void VantorelApp::runLogout(const LocalNotification& notification)
     setPaused(false);
     AccessRestrictionManager::shared().reset();
     Logger::setUserId({});
+    Memory::releaseSoon();
 }
 
 } // namespace vantorel

@@ -207,6 +207,15 @@ void MqttManager::didReceiveMessage(const QString& topic, const QByteArray& payl
     try {
         auto message = fromJson<SyncMessage>(payload);
         message.topic = topic;
+        // The broker may hand over a burst faster than it can be handled; a kick-out must get through.
+        if (m_events.buffered() >= kMaxWaitingMessages && message.action != MqttMessageActionType::kickout) {
+            if (m_droppedOnArrival++ == 0) {
+                Logger::warn(LogCategory::push,
+                             QString("%1 push messages wait to be handled: more are dropped until they are")
+                                 .arg(kMaxWaitingMessages));
+            }
+            return;
+        }
         m_events.yield(std::move(message));
     } catch (const DecodingError& error) {
         Logger::error(LogCategory::push,

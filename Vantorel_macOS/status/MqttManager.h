@@ -42,7 +42,7 @@ public:
     /// cannot be reached. A kick-out calls `host.logoutSession()`, which may destroy this manager; `host`
     /// must live on, for the alert that follows.
     /// So that a flood cannot pile up in memory in front of a slow extension, any other message is dropped
-    /// while `kMaxWaitingMessages` wait for it.
+    /// while `kMaxWaitingMessages` wait for it; and so too on arrival while as many wait in the stream.
     void handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host);
 
     /// `sharedFolder`, `myDrive`, or `unknown` for a message that is neither ours nor addressed to anyone.
@@ -80,6 +80,8 @@ private:
     int m_waitingMessages = 0;
     /// Since the extension last fell behind.
     qint64 m_droppedMessages = 0;
+    /// Since the stream last filled up.
+    qint64 m_droppedOnArrival = 0;
     /// Last, so that the dispatches that it ends still find the counts.
     TaskScope m_dispatches;
 };

@@ -3,6 +3,7 @@
 #include "Common/Localization.h"
 #include "Logger/Logger.h"
 #include "Platform/system/Defaults.h"
+#include "Platform/system/Memory.h"
 #include "QXLogin/SSOLogin.h"
 #include "status/MqttManager.h"
 #include "status/SessionManager.h"
@@ -82,6 +83,7 @@ void handleKickout(const SyncMessage& message, HostAppProtocol& host)
 
 void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* service, HostAppProtocol& host)
 {
+    Memory::releaseSoon();
     if (const auto* const notice = std::get_if<NoticeMessage>(&message)) {
         Logger::debug(LogCategory::push, "Notice: " + notice->description);
         return;
@@ -89,6 +91,10 @@ void MqttManager::handle(const ServerMessage& message, FileProviderProtocol* ser
     const auto* const syncMessage = std::get_if<SyncMessage>(&message);
     if (!syncMessage)
         return;
+    if (m_droppedOnArrival > 0 && m_events.buffered() == 0) {
+        Logger::warn(LogCategory::push, QString("The push messages that waited are handled; %1 were dropped")
+                                            .arg(std::exchange(m_droppedOnArrival, 0)));
+    }
     // A kick-out must get through whatever else arrives.
     if (syncMessage->action == MqttMessageActionType::kickout) {
         m_dispatches.launch(dispatch(*syncMessage, service, &host));

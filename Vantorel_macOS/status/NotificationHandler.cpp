@@ -67,7 +67,15 @@ Task<> NotificationHandler::postWithLink(SyncMessage message, DriveWebLink::Kind
     if (!message.itemIds || message.itemIds->isEmpty() || !name || !dataDelegate)
         co_return;
     const QString itemId = message.itemIds->constFirst();
-    const std::optional<qint64> location = co_await dataDelegate->resourceLocation(itemId);
+    std::optional<qint64> location;
+    if (m_awaitingLocation < kMostAwaitingLocation) {
+        ++m_awaitingLocation;
+        const struct Answered {
+            int& awaiting;
+            ~Answered() { --awaiting; }
+        } answered{m_awaitingLocation};
+        location = co_await dataDelegate->resourceLocation(itemId);
+    }
     const QString prefix = CommonConstants::Phase::prefix("alpha-", "stage.");
     m_notificationService.post(
         build(*name, DriveWebLink::webLink(linkKind, prefix, itemId, location.value_or(0))));

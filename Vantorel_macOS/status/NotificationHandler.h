@@ -18,6 +18,12 @@ public:
 /// Decides which push messages become notifications, by the user's switches.
 class NotificationHandler : public NotificationHandlerProtocol {
 public:
+    /// While these many notifications wait for the extension to tell where their item is, any more go at
+    /// once with a link that names no location, as when the extension cannot tell: a burst of pushes
+    /// would otherwise keep a question and its notification in memory for every one of them. It is more
+    /// than a minute shows, so that those shown are normally the ones asked about.
+    static constexpr int kMostAwaitingLocation = 64;
+
     /// Both outlive this.
     NotificationHandler(const AppSettingsManager& settingsManager,
                         LocalNotificationService& notificationService);
@@ -38,6 +44,8 @@ private:
 
     const AppSettingsManager& m_settingsManager;
     LocalNotificationService& m_notificationService;
+    int m_awaitingLocation = 0;
+    /// Last, so that the notifications that it drops still find the count.
     TaskScope m_tasks;
 };
 

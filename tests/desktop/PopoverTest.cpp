@@ -123,6 +123,23 @@ TEST_F(PopoverTest, ClosesOnEscapeOnAClickOutsideAndWhenAnotherWindowComesForwar
     }
 }
 
+TEST_F(PopoverTest, OpeningItOftenLeavesNoTieBehind)
+{
+    for (int time = 0; time < 3; ++time) {
+        open();
+        screen.press("Escape");
+        ASSERT_EVENTUALLY(isGone());
+    }
+    open();
+    int changes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [&] { ++changes; });
+    popover.findChild<QPushButton*>()->setFocus();
+    settle();
+    QObject::disconnect(counting);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(PopoverTest, TheClickThatClosedItDoesNotReopenItWhenThePanelReportsIt)
 {
     const QRect icon(600, 0, 24, 24);

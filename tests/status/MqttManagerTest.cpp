@@ -138,6 +138,23 @@ TEST_F(MqttManagerTest, BadPayloadsAreLoggedBrieflyAndTheNextMessageArrives)
     EXPECT_EQ(connections, 1);
 }
 
+TEST_F(MqttManagerTest, ABurstThatIsNotReadInTimeIsCutShortButAKickoutGetsThrough)
+{
+    broker.start();
+    Stream<ServerMessage> stream = manager.connectToStream(test::annsLogin());
+    ASSERT_EVENTUALLY(broker.subscriptions() == kGeneralTopics);
+    const int sent = MqttManager::kMaxWaitingMessages + 50;
+    for (int index = 0; index < sent; ++index)
+        broker.client().publish("u1", toJson(test::invitation()));
+    broker.client().publish("u1", toJson(SyncMessage{.action = MqttMessageActionType::kickout}));
+    ASSERT_EVENTUALLY(test::logText().contains("256 push messages wait to be handled: more are dropped"));
+
+    tasks.launch(consume(std::move(stream)));
+    ASSERT_EVENTUALLY(!messages.isEmpty() && messages.last().action == MqttMessageActionType::kickout);
+    EXPECT_GE(messages.size(), MqttManager::kMaxWaitingMessages - 1);
+    EXPECT_LT(messages.size(), sent);
+}
+
 TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
 {
     broker.start();

@@ -52,6 +52,25 @@ TEST_F(NotificationHandlerTest, AnInvitationAndAnUnlockNameTheItemAndLinkToIt)
                                               DriveWebLink::webLink(Link::item, "stage.", "item1", 0))));
 }
 
+TEST_F(NotificationHandlerTest, OfABurstOnlySoManyWaitForTheirLocation)
+{
+    notifications.pendingLocation.emplace();
+    for (int index = 0; index < NotificationHandler::kMostAwaitingLocation; ++index)
+        handler.postNotificationByMessageAction(message(DetailAction::invite));
+    const LocalNotification withoutLocation =
+        LocalNotification::custom("The folder “Quarterl…” was shared with you.",
+                                  DriveWebLink::webLink(Link::sharedWithMe, "", "item1", 0));
+    EXPECT_THAT(postedFor(message(DetailAction::invite)), ElementsAre(withoutLocation));
+
+    // Those that are dropped stop waiting.
+    handler.removePending();
+    notifications.pendingLocation.reset();
+    EXPECT_THAT(
+        postedFor(message(DetailAction::invite)),
+        ElementsAre(LocalNotification::custom("The folder “Quarterl…” was shared with you.",
+                                              DriveWebLink::webLink(Link::sharedWithMe, "", "item1", 7))));
+}
+
 TEST_F(NotificationHandlerTest, AChangeOfPermissionIsABareNoticeThatOpensNothing)
 {
     EXPECT_THAT(postedFor(message(DetailAction::changePermission)), ElementsAre(LocalNotification{}));

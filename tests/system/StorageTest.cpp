@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace vantorel::test {
 namespace {
 
@@ -48,6 +50,19 @@ TEST(Defaults, AFullDiskLosesNothing)
     }
     EXPECT_FALSE(defaults.contains("large"));
     EXPECT_EQ(Defaults(path()).value("kept"), 1);
+}
+
+TEST(Defaults, AValueSetAgainAndAgainTakesNoMoreMemory)
+{
+    Defaults defaults(path());
+    const auto setOften = [&](int times) {
+        for (int time = 0; time < times; ++time)
+            defaults.set("login", QString::number(time) + QString(1000, 'x'));
+        return mallinfo2().uordblks;
+    };
+    const std::size_t warm = setOften(100);
+    EXPECT_LT(setOften(1000), warm + 100'000);
+    EXPECT_TRUE(defaults.string("login")->startsWith("999x"));
 }
 
 TEST(SyncDomain, NoIdentifierLeadsOutOfItsFolderAndRemovalKeepsTheFiles)
