@@ -99,8 +99,23 @@ public:
 
     void awaitSynced(const QString& name, qsizetype account = 0)
     {
-        await("the sync of " + name,
-              [&] { return isUploaded(name, account) && program->icon() == "tray_sync_completion"; });
+        bool isThere = false;
+        QString icon;
+        try {
+            await("the sync of " + name, [&] {
+                isThere = isUploaded(name, account);
+                icon = program->icon();
+                return isThere && icon == "tray_sync_completion";
+            });
+        } catch (const Error& error) {
+            // Which side stopped short: the file on the service, or what the tray says of it.
+            QStringList lately;
+            const auto requests = sandbox().requests();
+            for (const auto& request : requests.mid(std::max<qsizetype>(0, requests.size() - 12)))
+                lately << request.method + ' ' + request.path;
+            throw Error(QString("%1 uploaded: %2, icon: %3, the service's last requests: %4")
+                            .arg(describe(error), isThere ? "yes" : "no", icon, lately.join(", ")));
+        }
     }
 
     /// The answers to uploads are kept back until `release`, so that the sync stays under way.
