@@ -97,7 +97,9 @@ public:
         writeFile(sandbox().driveFolder(account) + name, name.toUtf8());
     }
 
-    void awaitSynced(const QString& name, qsizetype account = 0)
+    /// `isAnyReportDue`: the program may have come after the extension told of the file, and then it has
+    /// nothing to show, and shows that.
+    void awaitSynced(const QString& name, qsizetype account = 0, bool isAnyReportDue = true)
     {
         bool isThere = false;
         QString icon;
@@ -105,7 +107,9 @@ public:
             await("the sync of " + name, [&] {
                 isThere = isUploaded(name, account);
                 icon = program->icon();
-                return isThere && icon == "tray_sync_completion";
+                return isThere
+                       && (icon == "tray_sync_completion"
+                           || (!isAnyReportDue && icon == "tray_status_normal"));
             });
         } catch (const Error& error) {
             // Which side stopped short: the file on the service, or what the tray says of it.
@@ -388,7 +392,7 @@ std::vector<Fault> faults()
              test.program->launch();
              test.program->awaitIcon("tray_logout");
              test.signInAs(0);
-             test.awaitSynced("/held.txt");
+             test.awaitSynced("/held.txt", 0, false);
          }},
         {"SignOutDuringSync",
          [](Faults& test) {
@@ -405,7 +409,9 @@ std::vector<Fault> faults()
              test.program->launch();
              test.program->awaitIcon("tray_logout");
              test.signInAs(0);
-             test.awaitSynced("/held.txt");
+             // The extension drops an upload when its link goes, but it may have had the answer first, as
+             // after a quit.
+             test.awaitSynced("/held.txt", 0, false);
          }},
         {"NetworkAwayDuringSignIn",
          [](Faults& test) {
