@@ -16,7 +16,6 @@ namespace {
 /// its extension is turned on; an item that registered meanwhile would get the menu on a primary click for
 /// as long as the shell runs. A shell that keeps no such tray has none after this long.
 constexpr Duration kShellTrayDelay = 2s;
-constexpr Duration kShellTrayLook = 100ms;
 
 BusObject watcher()
 {
@@ -81,8 +80,13 @@ Task<> StatusNotifierItem::findHost()
 {
     try {
         if (!m_isRegistered && X11::isInUse() && isWatchedByTheShell()) {
-            for (Duration waited{}; !X11::hasTray() && waited < kShellTrayDelay; waited += kShellTrayLook)
-                co_await sleepFor(kShellTrayLook);
+            const Deferred<> arrived;
+            const auto monitor = X11::monitorTrayArrival([arrived] { arrived.resolve(); });
+            Timer limit;
+            limit.start(kShellTrayDelay, [arrived] { arrived.resolve(); });
+            // Asked after the monitor listens, so that a tray that came in between is not missed.
+            if (!X11::hasTray())
+                co_await arrived;
         }
         if (!m_isRegistered && X11::hasTray() && isWatchedByTheShell()) {
             hosted.send(TrayHost::shell);

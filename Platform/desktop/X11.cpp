@@ -146,6 +146,40 @@ private:
     std::function<void()> m_handler;
 };
 
+/// A tray that takes the screen tells every client through the root window.
+class TrayArrivalMonitor : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit TrayArrivalMonitor(std::function<void()> handler)
+        : m_manager(atom("MANAGER"))
+        , m_selection(atom("_NET_SYSTEM_TRAY_S0"))
+        , m_handler(std::move(handler))
+    {
+        qGuiApp->installNativeEventFilter(this);
+        // Added to what Qt listens for on the root, and left there: Qt may change its own mask meanwhile,
+        // and the root's own changes of shape are rare.
+        const auto attributes =
+            owned(xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), root()),
+                                                  nullptr));
+        const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection(), root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection());
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_client_message_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && event->type == m_manager
+            && event->format == 32 && event->data.data32[1] == m_selection)
+            m_handler();
+        return false;
+    }
+
+private:
+    xcb_atom_t m_manager;
+    xcb_atom_t m_selection;
+    std::function<void()> m_handler;
+};
+
 /// The tray takes a window in by making it its own child.
 class DockingMonitor : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -232,6 +266,13 @@ void setShownInTaskBar(QWidget& window, bool isShown)
 bool hasTray()
 {
     return trayOwner() != XCB_NONE;
+}
+
+std::unique_ptr<QObject> monitorTrayArrival(std::function<void()> handler)
+{
+    if (!isInUse())
+        return std::make_unique<QObject>();
+    return std::make_unique<TrayArrivalMonitor>(std::move(handler));
 }
 
 std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked)

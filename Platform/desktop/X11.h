@@ -42,6 +42,9 @@ void setShownInTaskBar(QWidget& window, bool isShown);
 /// Whether the screen has a tray of the older kind (XEmbed).
 bool hasTray();
 
+/// Calls `handler` whenever a tray of the older kind takes the screen, for as long as the result lives.
+std::unique_ptr<QObject> monitorTrayArrival(std::function<void()> handler);
+
 /// Asks the screen's tray of the older kind to take `icon` in; null if there is none. `docked` is called once
 /// the tray has taken the window, for as long as the result lives. The tray resizes it to its icons' size.
 std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked);

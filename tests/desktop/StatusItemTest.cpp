@@ -1,6 +1,7 @@
 #include "Platform/desktop/StatusItem.h"
 
 #include "Platform/desktop/Popover.h"
+#include "Platform/system/Scheduler.h"
 #include "tests/support/StatusNotifierPanel.h"
 #include "tests/support/Testing.h"
 #include "tests/support/VirtualScreen.h"
@@ -112,6 +113,7 @@ TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
 
 TEST_F(StatusItemTest, InTheShellTheIconWaitsForTheTrayThatComesAfterTheListOfItems)
 {
+    Scheduler::shared().freeze(); // So that only the tray's own word can end the wait.
     std::optional<StatusNotifierPanel> shell(std::in_place, true);
     settle();
     const Panel tray;

@@ -74,6 +74,15 @@ struct PushDispatchTest : testing::Test, NotificationHandlerProtocol {
         signIn();
     }
 
+    ~PushDispatchTest() override
+    {
+        // A kick-out offers the sign-in and explains itself a moment later, to this test's host: both
+        // are over before the next test, which may run in the same process.
+        test::settle();
+        Scheduler::shared().advance(1s);
+        SSOLogin::shared().terminate();
+    }
+
     void signIn()
     {
         Defaults::standard().set("login.user", encode(test::annsLogin().user));

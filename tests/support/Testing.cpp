@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHash>
 #include <QTimer>
 
 QT_BEGIN_NAMESPACE
@@ -21,9 +22,29 @@ void PrintTo(const QByteArray& bytes, std::ostream* out)
 QT_END_NAMESPACE
 
 namespace vantorel::test {
+namespace {
+
+/// How much of each log file was written before the running test began.
+QHash<QString, qint64>& logBeforeTheTest()
+{
+    static QHash<QString, qint64> sizes;
+    return sizes;
+}
+
+class LogMark : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        logBeforeTheTest().clear();
+        for (const QFileInfo& file : QDir(Logger::logFolder()).entryInfoList(QDir::Files))
+            logBeforeTheTest().insert(file.fileName(), file.size());
+    }
+};
+
+} // namespace
 
 ScratchHome::ScratchHome()
 {
+    testing::UnitTest::GetInstance()->listeners().Append(new LogMark);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                              "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CURRENT_DESKTOP", "VANTOREL_DEPLOYMENT",
                              "VANTOREL_HOME", "LANGUAGE", "SWAYSOCK"})
@@ -78,7 +99,7 @@ QString logText()
     QByteArray text;
     for (const QFileInfo& file :
          QDir(Logger::logFolder()).entryInfoList(QDir::Files, QDir::Name | QDir::Reversed))
-        text += readFile(file.filePath());
+        text += readFile(file.filePath()).mid(logBeforeTheTest().value(file.fileName()));
     return QString::fromUtf8(text);
 }
 

@@ -18,7 +18,7 @@ QT_END_NAMESPACE
 namespace vantorel::test {
 
 /// An empty home with its XDG folders, no display and no bus, for this process and its children.
-/// Nothing that a test does can reach the desktop of whoever runs it.
+/// Nothing that a test does can reach the desktop of whoever runs it. Made once the test framework is.
 class ScratchHome {
 public:
     ScratchHome();
@@ -75,7 +75,8 @@ QByteArray readFile(const QString& path);
 /// Writes a file, and makes the folders above it.
 void writeFile(const QString& path, const QByteArray& bytes);
 
-/// Everything that this process has logged.
+/// Everything that this process has logged since the running test began: others may have run before it in
+/// the same process.
 QString logText();
 
 } // namespace vantorel::test
