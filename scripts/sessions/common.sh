@@ -7,8 +7,9 @@
 #   tray_region    optionally, the part of the panel where the tray is, if other parts change too
 # and the functions click X Y BUTTON, press KEY and screenshot FILE, as the desktop does them; icon_place may
 # replace the default one, which finds the icon by what changed on the panel when it came. A desktop that
-# defines start_host and stop_host has its tray's host restarted and started after the program, and one that
-# defines type_text TEXT has the program signed in, to see its icon follow the sync.
+# defines start_host and stop_host has its tray's host restarted and started after the program, and host_drawn
+# may tell when the host has drawn all of its screen. One that defines type_text TEXT has the program signed in,
+# to see its icon follow the sync.
 
 screen_width=1280 screen_height=800
 session_user=$(id -un)
@@ -201,15 +202,16 @@ icon_place() {
     changed_box "$logs/before.png" "$logs/after.png"
 }
 
-# The icon has found its place once two looks in a row agree.
+# The icon has found its place once looks for a second agree: a host that starts draws its tray in steps.
 settled_icon_place() {
-    local earlier='' place
-    for _ in {1..100}; do
-        if place=$(icon_place) && [[ $place == "$earlier" ]]; then
+    local earlier="" place since=0
+    for _ in {1..150}; do
+        if ! place=$(icon_place) || [[ $place != "$earlier" ]]; then
+            earlier=${place:-} since=$(date +%s.%N)
+        elif (($(bc <<<"$(date +%s.%N) - $since >= 1"))); then
             echo "$place"
             return 0
         fi
-        earlier=${place:-}
         sleep 0.2
     done
     return 1
@@ -239,6 +241,13 @@ window_geometry() {
     xwininfo -display "$display" -id "$1" |
         awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
              END {print x, y, w, h}'
+}
+
+# Whether the window manager has given WINDOW the keyboard.
+has_focus() {
+    local active
+    active=$(xprop -display "$display" -root _NET_ACTIVE_WINDOW)
+    (($(printf '%d' "${active##* }") == $1))
 }
 
 is_shown() { xwininfo -display "$display" -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -331,6 +340,12 @@ check_closes() {
     if ! open_popover; then
         row "$how" "fail (the popover did not open)"
         dismiss
+        return
+    fi
+    # A person presses a key once the popover shows, by when it must have the keyboard.
+    if [[ $how == escape ]] && ! await "the popover to have the keyboard" 2 has_focus "$popover"; then
+        row "$how" "fail (the popover did not get the keyboard)"
+        press Escape
         return
     fi
     "$@"
@@ -432,6 +447,8 @@ sign_in_window() {
 check_host() {
     local how=host-$1 place fault
     ensure_closed
+    # The hand leaves the panel, whose host would otherwise light up what it finds under the pointer.
+    click_at $((screen_width / 8)) $((screen_height / 2)) 1
     if ! stop_host; then
         row "$how" "fail (the host did not stop)"
         return
@@ -442,6 +459,9 @@ check_host() {
         await "the program" 30 sign_in_window >/dev/null || echo "The program shows no window" >&2
     fi
     start_host
+    if declare -F host_drawn >/dev/null; then
+        await "the host to draw its screen" 60 host_drawn || echo "The host's screen looks unfinished" >&2
+    fi
     if ! await "the host" 60 host_registered || ! await "the icon" 60 eval 'icon=$(settled_icon_place)'; then
         screenshot "$output/$desktop-$how.png"
         row "$how" "fail (the icon did not come back)"
@@ -549,6 +569,9 @@ check_desktop() {
     if [[ $mode == bench ]]; then
         measure_opening
         return
+    fi
+    if declare -F host_drawn >/dev/null; then
+        await "the host to draw its screen" 60 host_drawn || echo "The host's screen looks unfinished" >&2
     fi
     await "the panel to be drawn" 30 panel_drawn || true
     # What the host asks of the icon, for when a check fails.

@@ -32,6 +32,12 @@ gnome_started() {
     await "the shell" 60 shell_eval 'Main.layoutManager._startingUp ? null.x : "up"' || return 1
     shell_eval 'Main.overview.hide(); "hidden"' >/dev/null
     panel_region="${screen_width}x40+0+0"
+    # The extension is the tray's host and keeps the list of its icons; turning it off and on restarts both.
+    stop_host() {
+        shell_eval "Main.extensionManager.disableExtension('$appindicator'); 'off'" >/dev/null &&
+            await "the tray to go" 20 eval '! host_registered'
+    }
+    start_host() { shell_eval "Main.extensionManager.enableExtension('$appindicator'); 'on'" >/dev/null; }
 }
 
 gnome_x11_start() {
@@ -43,6 +49,7 @@ gnome_x11_start() {
     program_env=(DISPLAY="$display" XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME)
     click() { x_click "$@"; }
     press() { x_press "$@"; }
+    type_text() { x_type "$@"; }
     screenshot() { gnome_screenshot "$@"; }
     icon_place() { shell_icon_place; }
 }
@@ -63,12 +70,6 @@ gnome_wayland_start() {
     type_text() { shell_type "$@"; }
     screenshot() { gnome_screenshot "$@"; }
     icon_place() { shell_icon_place; }
-    # The extension is the tray's host and keeps the list of its icons; turning it off and on restarts both.
-    stop_host() {
-        shell_eval "Main.extensionManager.disableExtension('$appindicator'); 'off'" >/dev/null &&
-            await "the tray to go" 20 eval '! host_registered'
-    }
-    start_host() { shell_eval "Main.extensionManager.enableExtension('$appindicator'); 'on'" >/dev/null; }
 }
 
 appindicator=ubuntu-appindicators@ubuntu.com
