@@ -5,11 +5,13 @@
 #   program_env    what Vantorel needs to find that display and the session
 #   panel_region   WxH+X+Y, the part of the screen where the panel is
 #   tray_region    optionally, the part of the panel where the tray is, if other parts change too
-# and the functions click X Y BUTTON, press KEY and screenshot FILE, as the desktop does them; icon_place may
-# replace the default one, which finds the icon by what changed on the panel when it came. A desktop that
-# defines start_host and stop_host has its tray's host restarted and started after the program, and host_drawn
-# may tell when the host has drawn all of its screen. One that defines type_text TEXT has the program signed in,
-# to see its icon follow the sync.
+#   unheard_clicks optionally, why the program cannot hear of a click outside its windows there, which skips
+#                  the checks that click elsewhere
+# and the functions click X Y BUTTON [COUNT], press KEY and screenshot FILE, as the desktop does them;
+# icon_place may replace the default one, which finds the icon by what changed on the panel when it came. A
+# desktop that defines start_host and stop_host has its tray's host restarted and started after the program, and
+# host_drawn may tell when the host has drawn all of its screen. One that defines type_text TEXT has the program
+# signed in, to see its icon follow the sync.
 
 screen_width=1280 screen_height=800
 session_user=$(id -un)
@@ -161,7 +163,10 @@ start_xvfb() {
 
 # Waiting for the pointer to arrive makes sure that the press lands where it should; a pointer that is
 # already there would never arrive, so it comes from a pixel away.
-x_click() { xdotool mousemove "$(($1 - 1))" "$2" mousemove --sync "$1" "$2" click "$3"; }
+# A fourth argument clicks that many times, as quickly as a hand would.
+x_click() {
+    xdotool mousemove "$(($1 - 1))" "$2" mousemove --sync "$1" "$2" click --repeat "${4:-1}" --delay 80 "$3"
+}
 x_press() { xdotool key "$1"; }
 x_type() { xdotool type --delay 80 "$1"; }
 x_screenshot() { import -display "$display" -window root "$1"; }
@@ -243,11 +248,16 @@ window_geometry() {
              END {print x, y, w, h}'
 }
 
-# Whether the window manager has given WINDOW the keyboard.
+# Whether WINDOW gets the keys. An X server gives them to the window that has its focus, which a window manager
+# need not name as the active one; under Wayland the compositor gives them, to the window that it names so.
 has_focus() {
     local active
-    active=$(xprop -display "$display" -root _NET_ACTIVE_WINDOW)
-    (($(printf '%d' "${active##* }") == $1))
+    if [[ " ${program_env[*]} " != *" WAYLAND_DISPLAY="* ]]; then
+        [[ $(xdotool getwindowfocus) == "$1" ]]
+    else
+        active=$(xprop -display "$display" -root _NET_ACTIVE_WINDOW)
+        (($(printf '%d' "${active##* }") == $1))
+    fi
 }
 
 is_shown() { xwininfo -display "$display" -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -257,7 +267,7 @@ failures=0
 row() {
     printf '%-15s %-15s %s\n' "$desktop" "$1" "$2" >&3
     echo "== $(date +%T.%N | cut -c-12) $1: $2"
-    [[ $2 == pass* ]] || failures=$((failures + 1))
+    [[ $2 == pass* || $2 == skip* ]] || failures=$((failures + 1))
 }
 
 # Takes a screenshot that shows a window at "X Y W H": most of its place looks different from before the
@@ -384,8 +394,7 @@ check_double_click() {
     local before
     ensure_closed
     before=$(visible_windows)
-    click_icon 1
-    click "$icon_x" "$icon_y" 1
+    click_at "$icon_x" "$icon_y" 1 2
     popover=''
     if ! await "the popover" 10 eval 'popover=$(new_window "$before")'; then
         row double-click "fail (the popover did not open)"
@@ -601,11 +610,19 @@ check_desktop() {
         dismiss
     fi
     check_closes escape press Escape
-    check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
+    if [[ ${unheard_clicks:-} ]]; then
+        row click-elsewhere "skip ($unheard_clicks)"
+    else
+        check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
+    fi
     check_closes click-again click_icon 1
     check_menu
     check_double_click
-    check_quick_return
+    if [[ ${unheard_clicks:-} ]]; then
+        row quick-return "skip ($unheard_clicks)"
+    else
+        check_quick_return
+    fi
     if declare -F start_host >/dev/null; then
         check_host restart
         check_host late

@@ -65,6 +65,8 @@ gnome_wayland_start() {
     export DISPLAY=$display XAUTHORITY=$(echo "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
     program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
+    # Neither the X focus nor any signal of the shell changes with a click on the desktop or the top bar.
+    unheard_clicks="the shell tells an X11 program nothing of a click outside its windows"
     click() { shell_click "$@"; }
     press() { shell_press "$@"; }
     type_text() { shell_type "$@"; }
@@ -93,8 +95,10 @@ shell_click() {
             .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         const t = GLib.get_monotonic_time();
         global.checkPointer.notify_absolute_motion(t, $1, $2);
-        global.checkPointer.notify_button(t + 10000, $3, Clutter.ButtonState.PRESSED);
-        global.checkPointer.notify_button(t + 20000, $3, Clutter.ButtonState.RELEASED); 'clicked'" >/dev/null
+        for (let click = 0; click < ${4:-1}; ++click) {
+            global.checkPointer.notify_button(t + click * 80000 + 10000, $3, Clutter.ButtonState.PRESSED);
+            global.checkPointer.notify_button(t + click * 80000 + 20000, $3, Clutter.ButtonState.RELEASED);
+        } 'clicked'" >/dev/null
 }
 
 shell_press() {
