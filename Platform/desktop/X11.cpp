@@ -157,10 +157,10 @@ public:
         qGuiApp->installNativeEventFilter(this);
         // Added to what Qt listens for on the root, and left there: Qt may change its own mask meanwhile,
         // and the root's own changes of shape are rare.
-        const auto attributes =
-            owned(xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), root()),
-                                                  nullptr));
-        const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const auto attributes = owned(xcb_get_window_attributes_reply(
+            connection(), xcb_get_window_attributes(connection(), root()), nullptr));
+        const uint32_t mask =
+            (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection(), root(), XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection());
     }
