@@ -34,10 +34,17 @@ XML
     start_xvfb
     export DISPLAY=$display XDG_CURRENT_DESKTOP=XFCE
     launch xfwm4 xfwm4 --compositor=off
-    launch panel xfce4-panel
     panel_region="${screen_width}x30+0+0"
     program_env=(DISPLAY="$display" XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=XFCE)
     click() { x_click "$@"; }
     press() { x_press "$@"; }
+    type_text() { x_type "$@"; }
     screenshot() { x_screenshot "$@"; }
+    # The panel's tray is the host, and keeps the list of status icons as well.
+    start_host() {
+        launch panel xfce4-panel
+        host=${groups[-1]}
+    }
+    stop_host() { stop_group "$host" && await "the tray to go" 20 eval '! host_registered'; }
+    start_host
 }
