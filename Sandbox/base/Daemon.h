@@ -18,6 +18,7 @@ public:
 
     qint64 processId() const { return m_process.processId(); }
     QByteArray log() const;
+    const QString& logFile() const { return m_logFile; }
 
 private:
     QProcess m_process;

@@ -2,6 +2,7 @@
 
 #include "Sandbox/base/Files.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace vantorel::sandbox {
@@ -45,18 +46,28 @@ QStringList Broker::subscriptions() const
     static const QRegularExpression unsubscribed(R"(^(\S+) (\S+)$)");
     static const QRegularExpression gone(R"((?:^Client|on client) (\S+?):? )");
 
-    using ClientAndTopic = std::pair<QString, QString>;
-    QList<ClientAndTopic> current;
-    for (const QString& line : QString::fromUtf8(processId() ? log() : "").split('\n')) {
-        if (const auto added = subscribed.match(line); added.hasMatch())
-            current.emplace_back(added.captured(1), added.captured(2));
-        else if (const auto removed = unsubscribed.match(line); removed.hasMatch())
-            current.removeAll(ClientAndTopic(removed.captured(1), removed.captured(2)));
-        else if (const auto left = gone.match(line); left.hasMatch())
-            current.removeIf([&](const ClientAndTopic& entry) { return entry.first == left.captured(1); });
+    QFile log(m_daemon.logFile());
+    // Each start writes the log anew.
+    if (m_reading.processId != processId() || log.size() < m_reading.offset)
+        m_reading = {.processId = processId()};
+    if (processId() && log.open(QIODevice::ReadOnly) && log.seek(m_reading.offset)) {
+        QByteArray text = m_reading.unfinishedLine + log.readAll();
+        m_reading.offset = log.pos();
+        const qsizetype end = text.lastIndexOf('\n') + 1;
+        m_reading.unfinishedLine = text.mid(end);
+        text.truncate(end);
+        auto& current = m_reading.subscribed;
+        for (const QString& line : QString::fromUtf8(text).split('\n')) {
+            if (const auto added = subscribed.match(line); added.hasMatch())
+                current.emplace_back(added.captured(1), added.captured(2));
+            else if (const auto removed = unsubscribed.match(line); removed.hasMatch())
+                current.removeAll(ClientAndTopic(removed.captured(1), removed.captured(2)));
+            else if (const auto left = gone.match(line); left.hasMatch())
+                current.removeIf([&](const ClientAndTopic& entry) { return entry.first == left.captured(1); });
+        }
     }
     QStringList topics;
-    for (const auto& [client, topic] : current)
+    for (const auto& [client, topic] : m_reading.subscribed)
         topics << topic;
     return topics;
 }

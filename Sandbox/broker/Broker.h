@@ -25,16 +25,26 @@ public:
     /// For `allow`, `revoke` and `publish`.
     BrokerClient& client() { return m_client; }
 
-    /// The topics that the clients which are connected now have subscribed, oldest first.
+    /// The topics that the clients which are connected now have subscribed, oldest first. Each call reads
+    /// only what the broker has logged since the one before, since tests ask often and its log grows all day.
     QStringList subscriptions() const;
 
     /// The broker's own account since its last start, with client ids, user names and keep-alives.
     QByteArray log() const { return m_daemon.log(); }
 
 private:
+    using ClientAndTopic = std::pair<QString, QString>;
+    struct LogReading {
+        qint64 processId = 0;
+        qint64 offset = 0;
+        QByteArray unfinishedLine;
+        QList<ClientAndTopic> subscribed;
+    };
+
     ReservedPort m_port;
     BrokerClient m_client;
     Daemon m_daemon;
+    mutable LogReading m_reading;
 };
 
 } // namespace vantorel::sandbox
