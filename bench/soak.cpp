@@ -118,6 +118,10 @@ int main(int argc, char** argv)
     };
     const auto mixedBurst = [&](int times) {
         for (int time = 0; time < times; ++time) {
+            // A desktop's daemon lets notifications go after a while; this one keeps each, and would slow
+            // down under a day's worth of sign-ins.
+            if (time % 100 == 0)
+                notifications.closeAll();
             day.push();
             day.changeFile();
             day.openAndCloseTray();
