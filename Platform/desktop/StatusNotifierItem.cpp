@@ -85,8 +85,11 @@ Task<> StatusNotifierItem::findHost()
             Timer limit;
             limit.start(kShellTrayDelay, [arrived] { arrived.resolve(); });
             // Asked after the monitor listens, so that a tray that came in between is not missed.
-            if (!X11::hasTray())
+            if (!X11::hasTray()) {
+                // An icon of another kind that waits for a tray would dock in it too, at the same moment.
+                hosted.send(TrayHost::shell);
                 co_await arrived;
+            }
         }
         if (!m_isRegistered && X11::hasTray() && isWatchedByTheShell()) {
             hosted.send(TrayHost::shell);
