@@ -63,7 +63,8 @@ QStringList Broker::subscriptions() const
             else if (const auto removed = unsubscribed.match(line); removed.hasMatch())
                 current.removeAll(ClientAndTopic(removed.captured(1), removed.captured(2)));
             else if (const auto left = gone.match(line); left.hasMatch())
-                current.removeIf([&](const ClientAndTopic& entry) { return entry.first == left.captured(1); });
+                current.removeIf(
+                    [&](const ClientAndTopic& entry) { return entry.first == left.captured(1); });
         }
     }
     QStringList topics;
