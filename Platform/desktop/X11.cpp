@@ -67,12 +67,37 @@ xcb_window_t trayOwner()
     return owner ? owner->owner : XCB_NONE;
 }
 
-class ClickMonitor : public QObject, public QAbstractNativeEventFilter {
+/// Calls its handler for each event of the display that it is after. Qt drops the filter along with it.
+class EventMonitor : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit ClickMonitor(std::function<void()> handler)
+    explicit EventMonitor(std::function<void()> handler)
         : m_handler(std::move(handler))
     {
         qGuiApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) final
+    {
+        if (isWanted(*static_cast<const xcb_generic_event_t*>(message)))
+            m_handler();
+        return false;
+    }
+
+protected:
+    /// The type without the bit that tells an event sent by another client.
+    static uint8_t typeOf(const xcb_generic_event_t& event) { return event.response_type & ~0x80; }
+
+    virtual bool isWanted(const xcb_generic_event_t& event) const = 0;
+
+private:
+    std::function<void()> m_handler;
+};
+
+class ClickMonitor : public EventMonitor {
+public:
+    explicit ClickMonitor(std::function<void()> handler)
+        : EventMonitor(std::move(handler))
+    {
         if (++count == 1)
             select(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
     }
@@ -83,23 +108,20 @@ public:
             select(0);
     }
 
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
-    {
-        const auto* event = static_cast<const xcb_input_raw_button_press_event_t*>(message);
-        const bool isPress = event->response_type == XCB_GE_GENERIC
-                             && event->extension == extension().major_opcode
-                             && event->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
-        if (isPress && event->detail <= XCB_BUTTON_INDEX_3) // The higher ones are the wheel.
-            m_handler();
-        return false;
-    }
-
     static const xcb_query_extension_reply_t& extension()
     {
         return *xcb_get_extension_data(connection(), &xcb_input_id);
     }
 
 private:
+    bool isWanted(const xcb_generic_event_t& header) const override
+    {
+        const auto& event = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(header);
+        return event.response_type == XCB_GE_GENERIC && event.extension == extension().major_opcode
+               && event.event_type == XCB_INPUT_RAW_BUTTON_PRESS
+               && event.detail <= XCB_BUTTON_INDEX_3; // The higher ones are the wheel.
+    }
+
     static void select(uint32_t events)
     {
         const struct {
@@ -111,50 +133,41 @@ private:
     }
 
     static inline int count = 0;
-    std::function<void()> m_handler;
 };
 
-class FocusMonitor : public QObject, public QAbstractNativeEventFilter {
+class FocusMonitor : public EventMonitor {
 public:
     FocusMonitor(xcb_window_t window, std::function<void()> handler)
-        : m_window(window)
+        : EventMonitor(std::move(handler))
+        , m_window(window)
         , m_start(xcb_no_operation(connection()).sequence)
-        , m_handler(std::move(handler))
-    {
-        qGuiApp->installNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
-    {
-        const auto* header = static_cast<const xcb_generic_event_t*>(message);
-        if (header->response_type != XCB_FOCUS_OUT
-            || static_cast<int32_t>(header->full_sequence - m_start) < 0)
-            return false;
-        const auto* event = static_cast<const xcb_focus_out_event_t*>(message);
-        // A menu or a shortcut only borrows the keyboard.
-        const bool isBorrowed = event->mode == XCB_NOTIFY_MODE_GRAB || event->mode == XCB_NOTIFY_MODE_UNGRAB;
-        const bool isLeaving =
-            event->detail != XCB_NOTIFY_DETAIL_INFERIOR && event->detail != XCB_NOTIFY_DETAIL_POINTER;
-        if (event->event == m_window && isLeaving && !isBorrowed)
-            m_handler();
-        return false;
-    }
+    {}
 
 private:
+    bool isWanted(const xcb_generic_event_t& header) const override
+    {
+        if (header.response_type != XCB_FOCUS_OUT || static_cast<int32_t>(header.full_sequence - m_start) < 0)
+            return false;
+        const auto& event = reinterpret_cast<const xcb_focus_out_event_t&>(header);
+        // A menu or a shortcut only borrows the keyboard.
+        const bool isBorrowed = event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB;
+        const bool isLeaving =
+            event.detail != XCB_NOTIFY_DETAIL_INFERIOR && event.detail != XCB_NOTIFY_DETAIL_POINTER;
+        return event.event == m_window && isLeaving && !isBorrowed;
+    }
+
     xcb_window_t m_window;
     uint32_t m_start;
-    std::function<void()> m_handler;
 };
 
 /// A tray that takes the screen tells every client through the root window.
-class TrayArrivalMonitor : public QObject, public QAbstractNativeEventFilter {
+class TrayArrivalMonitor : public EventMonitor {
 public:
     explicit TrayArrivalMonitor(std::function<void()> handler)
-        : m_manager(atom("MANAGER"))
+        : EventMonitor(std::move(handler))
+        , m_manager(atom("MANAGER"))
         , m_selection(atom("_NET_SYSTEM_TRAY_S0"))
-        , m_handler(std::move(handler))
     {
-        qGuiApp->installNativeEventFilter(this);
         // Added to what Qt listens for on the root, and left there: Qt may change its own mask meanwhile,
         // and the root's own changes of shape are rare.
         const auto attributes = owned(xcb_get_window_attributes_reply(
@@ -165,43 +178,34 @@ public:
         xcb_flush(connection());
     }
 
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+private:
+    bool isWanted(const xcb_generic_event_t& header) const override
     {
-        const auto* event = static_cast<const xcb_client_message_event_t*>(message);
-        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && event->type == m_manager
-            && event->format == 32 && event->data.data32[1] == m_selection)
-            m_handler();
-        return false;
+        const auto& event = reinterpret_cast<const xcb_client_message_event_t&>(header);
+        return typeOf(header) == XCB_CLIENT_MESSAGE && event.type == m_manager && event.format == 32
+               && event.data.data32[1] == m_selection;
     }
 
-private:
     xcb_atom_t m_manager;
     xcb_atom_t m_selection;
-    std::function<void()> m_handler;
 };
 
 /// The tray takes a window in by making it its own child.
-class DockingMonitor : public QObject, public QAbstractNativeEventFilter {
+class DockingMonitor : public EventMonitor {
 public:
     DockingMonitor(xcb_window_t window, std::function<void()> handler)
-        : m_window(window)
-        , m_handler(std::move(handler))
-    {
-        qGuiApp->installNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
-    {
-        const auto* event = static_cast<const xcb_reparent_notify_event_t*>(message);
-        if ((event->response_type & ~0x80) == XCB_REPARENT_NOTIFY && event->window == m_window
-            && event->parent != root())
-            m_handler();
-        return false;
-    }
+        : EventMonitor(std::move(handler))
+        , m_window(window)
+    {}
 
 private:
+    bool isWanted(const xcb_generic_event_t& header) const override
+    {
+        const auto& event = reinterpret_cast<const xcb_reparent_notify_event_t&>(header);
+        return typeOf(header) == XCB_REPARENT_NOTIFY && event.window == m_window && event.parent != root();
+    }
+
     xcb_window_t m_window;
-    std::function<void()> m_handler;
 };
 
 } // namespace
