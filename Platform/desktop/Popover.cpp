@@ -233,17 +233,21 @@ void Popover::didOpen()
     m_focusMonitor = X11::monitorFocusLoss(
         *this, [this] { post(m_focusMonitor.get(), [this] { dismiss(!X11::isUnderWayland()); }); });
     // A click on a panel or on the bare desktop does not move the focus. The X server saw this one, so its
-    // pointer is where the click was.
+    // pointer is where the click was. Beside Wayland the panels are not the X server's, so the click was not
+    // on the icon, and the pointer stays there while it goes on to the panel.
     m_clickMonitor = X11::monitorClicks([this] {
         if (!isUnderCursor() && !isSecondOfDoubleClick())
-            post(m_clickMonitor.get(), [this] { dismiss(true); });
+            post(m_clickMonitor.get(), [this] { dismiss(!X11::isUnderWayland()); });
     });
+    // GNOME beside Wayland says nothing of a click on the bare desktop, unless it lands on a window of ours.
+    m_desktopCover = X11::coverDesktop();
 }
 
 void Popover::didClose()
 {
     m_focusMonitor.reset();
     m_clickMonitor.reset();
+    m_desktopCover.reset();
     m_doubleClickEnd = {};
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child->windowType() == Qt::Popup)

@@ -61,6 +61,7 @@ private:
     bool m_hasAskedToMove = false;
     std::unique_ptr<QObject> m_focusMonitor;
     std::unique_ptr<QObject> m_clickMonitor;
+    std::unique_ptr<QObject> m_desktopCover;
     QPoint m_dismissingClick;
     Duration m_dismissingClickEnd{};
     QPoint m_openingClick;

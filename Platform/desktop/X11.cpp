@@ -208,6 +208,61 @@ private:
     xcb_window_t m_window;
 };
 
+/// A visual whose pixels carry an alpha, with which a window is clear where nothing is drawn.
+xcb_visualid_t clearVisual()
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection())).data;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+        if (depths.data->depth != 32)
+            continue;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                return visuals.data->visual_id;
+        }
+    }
+    return XCB_NONE;
+}
+
+/// A clear window over the whole screen, of the desktop's kind, which lies under every other and is listed
+/// nowhere. The X server keeps its picture, and nothing in this process draws it.
+class DesktopCover : public QObject {
+public:
+    explicit DesktopCover(xcb_visualid_t visual)
+        : m_window(xcb_generate_id(connection()))
+        , m_colormap(xcb_generate_id(connection()))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection())).data;
+        xcb_create_colormap(connection(), XCB_COLORMAP_ALLOC_NONE, m_colormap, root(), visual);
+        const uint32_t clear = 0;
+        const uint32_t attributes[] = {clear, clear, m_colormap};
+        xcb_create_window(connection(), 32, m_window, root(), 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, attributes);
+        const xcb_atom_t kind = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, m_window, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &kind);
+        // It takes no focus: the popover above keeps the keyboard.
+        constexpr uint32_t kInputHint = 1;
+        const uint32_t hints[9] = {kInputHint, 0};
+        xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_HINTS,
+                            XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_map_window(connection(), m_window);
+        xcb_flush(connection());
+    }
+
+    ~DesktopCover() override
+    {
+        xcb_destroy_window(connection(), m_window);
+        xcb_free_colormap(connection(), m_colormap);
+        xcb_flush(connection());
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_colormap_t m_colormap;
+};
+
 } // namespace
 
 bool isInUse()
@@ -316,6 +371,18 @@ bool isPointerButtonDown()
     const auto reply =
         owned(xcb_query_pointer_reply(connection(), xcb_query_pointer(connection(), root()), nullptr));
     return reply && (reply->mask & kButtons) != 0;
+}
+
+std::unique_ptr<QObject> coverDesktop()
+{
+    // The other Wayland compositors move the focus to the desktop's own window, or have none, so that a
+    // desktop window of ours would stand in their way; and a window that is not clear would hide the desktop.
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':');
+    if (!isUnderWayland() || !desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive)
+        || !supportsTranslucency())
+        return nullptr;
+    const xcb_visualid_t visual = clearVisual();
+    return visual == XCB_NONE ? nullptr : std::make_unique<DesktopCover>(visual);
 }
 
 std::unique_ptr<QObject> monitorClicks(std::function<void()> handler)

@@ -53,6 +53,12 @@ std::unique_ptr<QObject> dockInTray(QWidget& icon, std::function<void()> docked)
 /// to move or resize a window, which Qt does not hear of.
 bool isPointerButtonDown();
 
+/// Lays a clear window over the whole desktop and under every other window, for as long as the result lives;
+/// null where it is not needed. GNOME under Wayland tells an X11 program nothing of a click on the bare
+/// desktop, and moves no focus for it. Such a click then lands on this window, so that the X server sees it
+/// and `monitorClicks` hears of it. The window takes no focus, and the click that it takes goes nowhere else.
+std::unique_ptr<QObject> coverDesktop();
+
 /// Calls `handler` whenever a mouse button goes down anywhere, for as long as the result lives. This is no
 /// grab: the click reaches its window, and the screen can still be locked. The handler must not drop the
 /// result.

@@ -5,8 +5,6 @@
 #   program_env    what Vantorel needs to find that display and the session
 #   panel_region   WxH+X+Y, the part of the screen where the panel is
 #   tray_region    optionally, the part of the panel where the tray is, if other parts change too
-#   unheard_clicks optionally, why the program cannot hear of a click outside its windows there, which skips
-#                  the checks that click elsewhere
 # and the functions click X Y BUTTON [COUNT], press KEY and screenshot FILE, as the desktop does them;
 # icon_place may replace the default one, which finds the icon by what changed on the panel when it came. A
 # desktop that defines start_host and stop_host has its tray's host restarted and started after the program, and
@@ -267,7 +265,7 @@ failures=0
 row() {
     printf '%-15s %-15s %s\n' "$desktop" "$1" "$2" >&3
     echo "== $(date +%T.%N | cut -c-12) $1: $2"
-    [[ $2 == pass* || $2 == skip* ]] || failures=$((failures + 1))
+    [[ $2 == pass* ]] || failures=$((failures + 1))
 }
 
 # Takes a screenshot that shows a window at "X Y W H": most of its place looks different from before the
@@ -610,19 +608,11 @@ check_desktop() {
         dismiss
     fi
     check_closes escape press Escape
-    if [[ ${unheard_clicks:-} ]]; then
-        row click-elsewhere "skip ($unheard_clicks)"
-    else
-        check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
-    fi
+    check_closes click-elsewhere click_at $((screen_width / 8)) $((screen_height / 2)) 1
     check_closes click-again click_icon 1
     check_menu
     check_double_click
-    if [[ ${unheard_clicks:-} ]]; then
-        row quick-return "skip ($unheard_clicks)"
-    else
-        check_quick_return
-    fi
+    check_quick_return
     if declare -F start_host >/dev/null; then
         check_host restart
         check_host late

@@ -65,8 +65,6 @@ gnome_wayland_start() {
     export DISPLAY=$display XAUTHORITY=$(echo "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
     program_env=(DISPLAY="$display" XAUTHORITY="$XAUTHORITY" WAYLAND_DISPLAY=wayland-vantorel
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
-    # Neither the X focus nor any signal of the shell changes with a click on the desktop or the top bar.
-    unheard_clicks="the shell tells an X11 program nothing of a click outside its windows"
     click() { shell_click "$@"; }
     press() { shell_press "$@"; }
     type_text() { shell_type "$@"; }
