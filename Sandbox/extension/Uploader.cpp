@@ -58,8 +58,12 @@ Uploader::Uploader(QString folder, const QString& recordFile, HostAppProtocol& h
 {
     if (!m_record.open(QIODevice::Append | QIODevice::Unbuffered))
         throw Error("Cannot write " + recordFile);
-    for (const Versions& upload : recordsIn<Versions>(recordFile))
-        m_uploaded.insert(upload);
+    // One at a time: inserting a whole map copies it and merges everything already there into the copy,
+    // which made each sign-in take longer with every upload ever recorded.
+    for (const Versions& upload : recordsIn<Versions>(recordFile)) {
+        for (const auto& [id, version] : upload.asKeyValueRange())
+            m_uploaded.insert(id, version);
+    }
 }
 
 void Uploader::sync()
