@@ -45,6 +45,8 @@ void StatusNotifierItem::start()
     const auto* owner = new QDBusServiceWatcher(watcher().service, QDBusConnection::sessionBus(),
                                                 QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        // Whatever the search under way asked of the old list is moot.
+        m_search.cancelAll();
         m_isRegistered = false;
         hostsChanged();
     });
@@ -72,8 +74,17 @@ void StatusNotifierItem::setToolTip(const QString& text)
 
 void StatusNotifierItem::hostsChanged()
 {
-    m_search.cancelAll();
-    m_search.launch(findHost());
+    // A search is not cut short when a host comes or goes: one cancelled while its registration was under
+    // way would never learn that it failed, and the icon would stay off the panel. It looks again instead.
+    m_isStale = true;
+    if (m_search.isIdle())
+        m_search.launch(findHosts());
+}
+
+Task<> StatusNotifierItem::findHosts()
+{
+    while (std::exchange(m_isStale, false))
+        co_await findHost();
 }
 
 Task<> StatusNotifierItem::findHost()
@@ -107,7 +118,7 @@ Task<> StatusNotifierItem::findHost()
         const bool hasJustStarted =
             error.type == QDBusError::ServiceUnknown
             && QDBusConnection::sessionBus().interface()->isServiceRegistered(watcher().service);
-        if (error.type != QDBusError::Timeout && !hasJustStarted)
+        if (error.type != QDBusError::Timeout && !hasJustStarted && !m_isStale)
             hosted.send(TrayHost::none);
     }
 }

@@ -93,11 +93,14 @@ private:
     QList<IconPixmap> pixmaps() const;
     ItemToolTip toolTip() const { return {.title = m_toolTip}; }
 
+    Task<> findHosts();
     Task<> findHost();
 
     QIcon m_icon;
     QString m_toolTip;
     bool m_isRegistered = false;
+    /// The hosts have changed since the search under way began.
+    bool m_isStale = false;
     TaskScope m_search;
 };
 

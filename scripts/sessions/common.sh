@@ -45,7 +45,9 @@ groups=()
 launch() {
     local name=$1
     shift
-    setsid "$@" >"$logs/$name.log" 2>&1 </dev/null &
+    # A restarted process adds to its first log, so that what its first run said is kept.
+    echo "--- $(date +%T.%N) $*" >>"$logs/$name.log"
+    setsid "$@" >>"$logs/$name.log" 2>&1 </dev/null &
     groups+=($!)
     echo "started $name as $!: $*"
 }
@@ -469,7 +471,12 @@ check_host() {
     if declare -F host_drawn >/dev/null; then
         await "the host to draw its screen" 60 host_drawn || echo "The host's screen looks unfinished" >&2
     fi
-    if ! await "the host" 60 host_registered || ! await "the icon" 60 eval 'icon=$(settled_icon_place)'; then
+    if ! await "the host" 60 host_registered; then
+        screenshot "$output/$desktop-$how.png"
+        row "$how" "fail (the host did not come back)"
+        return
+    fi
+    if ! await "the icon" 60 eval 'icon=$(settled_icon_place)'; then
         screenshot "$output/$desktop-$how.png"
         row "$how" "fail (the icon did not come back)"
         return
@@ -559,6 +566,7 @@ measure_opening() {
 check_desktop() {
     desktop=$1
     logs=$output/$desktop
+    rm -rf "$logs"
     mkdir -p "$logs"
     work=$(mktemp -d /tmp/vantorel-desktop.XXXXXX)
     chmod 711 "$work"
@@ -581,8 +589,10 @@ check_desktop() {
         await "the host to draw its screen" 60 host_drawn || echo "The host's screen looks unfinished" >&2
     fi
     await "the panel to be drawn" 30 panel_drawn || true
-    # What the host asks of the icon, for when a check fails.
-    launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'"
+    # What the host asks of the icon, and who keeps the list of icons, for when a check fails.
+    launch item-calls dbus-monitor --session "interface='org.kde.StatusNotifierItem'" \
+        "interface='org.kde.StatusNotifierWatcher'" "path='/StatusNotifierItem'" \
+        "type='signal',member='NameOwnerChanged',arg0='org.kde.StatusNotifierWatcher'"
 
     start_program
     if ! await "the icon" 30 eval 'icon=$(settled_icon_place)'; then

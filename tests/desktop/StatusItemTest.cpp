@@ -90,6 +90,15 @@ TEST_F(StatusItemTest, MovesToAStatusNotifierPanelEachTimeOneStarts)
     }
 }
 
+TEST_F(StatusItemTest, RegistersAgainWhenAStartingPanelRefusedItAfterAnnouncingItsHost)
+{
+    const Panel fallback;
+    ASSERT_EVENTUALLY(isDockedIn(Qt::red));
+    StatusNotifierPanel panel;
+    panel.refuseFirstRegistration();
+    ASSERT_EVENTUALLY(panel.hasItem() && screen.dockedIcon().isNull());
+}
+
 TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
 {
     const Panel tray;

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
+#include <QTimer>
 #include <QtEndian>
 
 namespace vantorel::test {
@@ -45,6 +46,18 @@ StatusNotifierPanel::~StatusNotifierPanel()
 {
     m_bus.unregisterService(kWatcher);
     QDBusConnection::disconnectFromBus(kWatcher);
+}
+
+void StatusNotifierPanel::RegisterStatusNotifierItem(const QString& service)
+{
+    if (!std::exchange(m_isRefusing, false)) {
+        m_item = service;
+        return;
+    }
+    setDelayedReply(true);
+    Q_EMIT StatusNotifierHostRegistered();
+    const QDBusMessage refusal = message().createErrorReply(QDBusError::UnknownObject, "Not ready");
+    QTimer::singleShot(std::chrono::milliseconds(50), this, [this, refusal] { m_bus.send(refusal); });
 }
 
 QImage StatusNotifierPanel::icon()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QImage>
 
 namespace vantorel::test {
 
 /// Plays a StatusNotifier panel with room for one item. Its questions run the event loop until answered.
-class StatusNotifierPanel : public QObject {
+class StatusNotifierPanel : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
     Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hasHost CONSTANT)
@@ -19,6 +20,10 @@ public:
 
     /// As the shell, it also owns the shell's name on the bus, as GNOME Shell does.
     explicit StatusNotifierPanel(bool isShell = false);
+
+    /// As a panel that takes its name on the bus before it can keep a list: it announces its host while the
+    /// first item's registration is under way, and then refuses that registration.
+    void refuseFirstRegistration() { m_isRefusing = true; }
     ~StatusNotifierPanel() override;
 
     bool hasItem() const { return !m_item.isEmpty(); }
@@ -37,8 +42,11 @@ public:
     uint menuRevision();
     void choose(int id);
 
+Q_SIGNALS:
+    Q_SCRIPTABLE void StatusNotifierHostRegistered();
+
 public Q_SLOTS:
-    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service) { m_item = service; }
+    Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service);
 
 private:
     static bool hasHost() { return true; }
@@ -49,6 +57,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_item;
+    bool m_isRefusing = false;
 };
 
 } // namespace vantorel::test
