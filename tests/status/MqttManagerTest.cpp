@@ -147,7 +147,9 @@ TEST_F(MqttManagerTest, ABurstThatIsNotReadInTimeIsCutShortButAKickoutGetsThroug
     for (int index = 0; index < sent; ++index)
         broker.client().publish("u1", toJson(test::invitation()));
     broker.client().publish("u1", toJson(SyncMessage{.action = MqttMessageActionType::kickout}));
-    ASSERT_EVENTUALLY(test::logText().contains("256 push messages wait to be handled: more are dropped"));
+    // Only the kick-out may wait beyond the limit, so the whole burst has come in once one more waits.
+    ASSERT_EVENTUALLY(stream.continuation().buffered() > MqttManager::kMaxWaitingMessages);
+    EXPECT_EQ(test::logText().count("256 push messages wait to be handled: more are dropped"), 1);
 
     tasks.launch(consume(std::move(stream)));
     ASSERT_EVENTUALLY(!messages.isEmpty() && messages.last().action == MqttMessageActionType::kickout);
