@@ -2,12 +2,17 @@
 
 #include <QDBusPendingCallWatcher>
 
+#include <limits>
+
 namespace vantorel {
 namespace {
 
 Task<QDBusMessage> send(QDBusMessage request)
 {
-    const QDBusPendingCallWatcher pending(QDBusConnection::sessionBus().asyncCall(request));
+    // The bus's own limit, kept by the wall clock, is waived: the one below is the only one, and it follows
+    // the Scheduler's time.
+    constexpr int kNoLimit = std::numeric_limits<int>::max();
+    const QDBusPendingCallWatcher pending(QDBusConnection::sessionBus().asyncCall(request, kNoLimit));
     const Deferred<> ended;
     QObject::connect(&pending, &QDBusPendingCallWatcher::finished, [ended] { ended.resolve(); });
     Timer limit;
