@@ -3,8 +3,6 @@
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
 
-#include <QElapsedTimer>
-
 namespace vantorel::test {
 namespace {
 
@@ -205,13 +203,14 @@ TEST_F(Sync, APausedFileIsReadToItsEndInPiecesAndNothingOutsideTheDrive)
     resetPeakMemory();
     const qint64 memoryBefore = peakMemory();
     const qint64 readBefore = bytesRead();
-    QElapsedTimer sinceLastTurn;
-    sinceLastTurn.start();
     app().notifyPausedFiles({"/../outside.bin", "/big.bin"});
-    qint64 longestStall = 0;
-    ASSERT_EVENTUALLY(
-        (longestStall = std::max(longestStall, sinceLastTurn.restart()), bytesRead() - readBefore >= size));
-    EXPECT_LT(longestStall, 250);
+    // The event loop turns between pieces: so between two of its turns only a few pieces are read, however
+    // slow the machine, where a file read in one go would show up all at once.
+    qint64 lastRead = readBefore;
+    qint64 mostInOneTurn = 0;
+    ASSERT_EVENTUALLY((mostInOneTurn = std::max(mostInOneTurn, bytesRead() - lastRead),
+                       lastRead = bytesRead(), lastRead - readBefore >= size));
+    EXPECT_LT(mostInOneTurn, 16 << 20);
     EXPECT_LT(peakMemory() - memoryBefore, (64 << 10) + kFreedButKept);
     EXPECT_TRUE(hasLogged("URL: none for the paused item /../outside.bin"));
 }

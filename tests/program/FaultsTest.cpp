@@ -359,9 +359,8 @@ std::vector<Fault> faults()
              ASSERT_FALSE(test.isSignInWindowOpen());
              test.sandbox().run({"kill", "extension"});
              test.release();
-             // The alert says why the sign-in is undone.
-             test.program->awaitWindow(localized("IDS_DRIVE_NAME_KX"));
-             VirtualScreen::current().press("Return");
+             // The alert says why the sign-in is undone, over the sign-in window that comes back.
+             test.confirmAlert();
              test.program->awaitIcon("tray_logout");
              test.sandbox().run({"start", "extension"});
          }},

@@ -4,6 +4,7 @@
 #include "Common/Localization.h"
 #include "Networker/CookieText.h"
 #include "Platform/http/CookieStorage.h"
+#include "Sandbox/base/ReservedPort.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/Testing.h"
 
@@ -11,7 +12,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QSslConfiguration>
-#include <QTcpServer>
 
 namespace vantorel {
 namespace {
@@ -213,12 +213,9 @@ TEST_F(WebPage, SpinsWhileLoadingAndGivesUpAfterAMinute)
 
 TEST_F(WebPage, AFailedLoadShowsWhyAndCanBeClosed)
 {
-    QString closedPort;
-    {
-        QTcpServer listener;
-        listener.listen(QHostAddress::LocalHost);
-        closedPort = QString("https://localhost:%1/").arg(listener.serverPort());
-    }
+    // Bound but not listening: connections are refused, and no other process can take the port meanwhile.
+    const sandbox::ReservedPort refusing;
+    const QString closedPort = QString("https://127.0.0.1:%1/").arg(refusing.number());
     serve("/", "fine");
     const auto failureOf = [this](const QString& url) {
         open(url, {.onErrorClose = [this] { view.reset(); }});
