@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 
+#include <atomic>
 #include <semaphore>
 
 namespace vantorel::test {
@@ -169,10 +170,17 @@ TEST_F(TrayBanner, ADoubleClickOpensALinkOnceWithTheCurrentLogin)
 
 TEST_F(TrayBanner, ARealPageLoadsWhenSeenGrowsAndClosesItselfAndAnErrorClosesOnlyForNow)
 {
-    server.answer("GET", "/banner",
-                  {.body = R"(<!doctype html><div style="height: 60px">News</div>
+    // The page loads in another process, whose work the event loop does not see: so each request tells
+    // whether the banner was on the screen when it came.
+    const auto isShown = std::make_shared<std::atomic<bool>>(false);
+    const auto wasAskedUnseen = std::make_shared<std::atomic<bool>>(false);
+    server.handle("GET", "/banner", [isShown, wasAskedUnseen](const auto&) {
+        if (!*isShown)
+            *wasAskedUnseen = true;
+        return TestServer::Answer{.body = R"(<!doctype html><div style="height: 60px">News</div>
         <script>fetch("/close").then(() => driveapp.close())</script>)",
-                   .headers = {{"Content-Type", "text/html"}}});
+                                  .headers = {{"Content-Type", "text/html"}}};
+    });
     const auto mayClose = std::make_shared<std::binary_semaphore>(0);
     server.handle("GET", "/close", [mayClose](const auto&) {
         (void)mayClose->try_acquire_for(60s);
@@ -185,13 +193,13 @@ TEST_F(TrayBanner, ARealPageLoadsWhenSeenGrowsAndClosesItselfAndAnErrorClosesOnl
     Panel tray({}, column({}, {view, stretch()}));
     tray.resize(400, 200);
     settle();
-    EXPECT_THAT(server.requests("/banner"), IsEmpty());
-
+    *isShown = true;
     tray.show();
     const auto* page = view->findChild<CommonWebView*>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), QSize(352, 48));
     ASSERT_EVENTUALLY(page->height() == 64);
+    EXPECT_FALSE(*wasAskedUnseen);
 
     mayClose->release();
     ASSERT_EVENTUALLY(!view->isVisible());
