@@ -20,11 +20,11 @@ public:
 
     /// As the shell, it also owns the shell's name on the bus, as GNOME Shell does.
     explicit StatusNotifierPanel(bool isShell = false);
+    ~StatusNotifierPanel() override;
 
     /// As a panel that takes its name on the bus before it can keep a list: it announces its host while the
     /// first item's registration is under way, and then refuses that registration.
     void refuseFirstRegistration() { m_isRefusing = true; }
-    ~StatusNotifierPanel() override;
 
     bool hasItem() const { return !m_item.isEmpty(); }
 
