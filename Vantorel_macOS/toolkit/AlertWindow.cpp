@@ -31,7 +31,8 @@ AlertWindow::AlertWindow()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
 }
 
-QLayout* AlertWindow::header(const QString& icon, const QString& title, const QString& message)
+QLayout* AlertWindow::header(const QString& icon, const QString& title, const QString& message,
+                             const QString& badge)
 {
     setAccessibleName(title);
     setAccessibleDescription(message);
@@ -50,7 +51,13 @@ QLayout* AlertWindow::header(const QString& icon, const QString& title, const QS
         texts->setFocusPolicy(Qt::StrongFocus);
         texts->setAccessibleName(message);
     }
-    return column({.spacing = 16}, {new ImageView(icon, 36), texts});
+    auto* const image = new ImageView(icon, 36);
+    if (!badge.isEmpty()) {
+        auto* const corner = new ImageView(badge, 18);
+        corner->setParent(image);
+        corner->move(18, 18);
+    }
+    return column({.spacing = 16}, {image, texts});
 }
 
 void AlertWindow::setDefaultButton(QAbstractButton* button)

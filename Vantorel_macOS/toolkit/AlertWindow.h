@@ -20,8 +20,10 @@ protected:
 
     AlertWindow();
 
-    /// An icon over a title and a message, which scroll if they would outgrow the screen.
-    QLayout* header(const QString& icon, const QString& title, const QString& message);
+    /// An icon over a title and a message, which scroll if they would outgrow the screen. A `badge` sits
+    /// small at the icon's lower trailing corner.
+    QLayout* header(const QString& icon, const QString& title, const QString& message,
+                    const QString& badge = {});
     /// It has the focus at first, and Enter clicks it unless another button has the focus.
     void setDefaultButton(QAbstractButton* button);
 

@@ -14,8 +14,8 @@ using Choice = std::optional<int>;
 
 class ChoiceWindow : public AlertWindow {
 public:
-    ChoiceWindow(const QString& title, const QString& message, const QStringList& titles,
-                 std::function<void(Choice)> onChoice)
+    ChoiceWindow(const QString& title, const QString& message, VantorelAlert::Style style,
+                 const QStringList& titles, std::function<void(Choice)> onChoice)
     {
         if (const qsizetype cancel = titles.indexOf(localized("alert_cancel")); cancel >= 0)
             m_choice = cancel;
@@ -29,12 +29,33 @@ public:
         if (buttons.isEmpty())
             buttons << button(localized("alert_confirm"), std::nullopt);
 
+        const Look look = lookOf(style);
         setLayout(column({.spacing = margin, .margins = all(margin)},
-                         {header("AppIcon_kx", title, message), arranged(buttons)}));
+                         {header(look.icon, title, message, look.badge), arranged(buttons)}));
         setDefaultButton(buttons.first());
     }
 
 private:
+    struct Look {
+        QString icon;
+        QString badge;
+    };
+
+    /// The icon says who asks; a warning adds its sign in the corner, and a critical alert puts the sign
+    /// first, so that it is not answered out of habit.
+    static Look lookOf(VantorelAlert::Style style)
+    {
+        const QString app = "AppIcon_kx";
+        switch (style) {
+        case VantorelAlert::Style::informational: return {app, {}};
+        case VantorelAlert::Style::warning: return {app, kWarningSign};
+        case VantorelAlert::Style::critical: return {kWarningSign, app};
+        }
+        return {app, {}};
+    }
+
+    static constexpr auto kWarningSign = "ic36_alert_warning";
+
     Button* button(const QString& title, Choice choice)
     {
         ButtonStyle style = choice.value_or(0) == 0 ? ButtonStyle::primary() : ButtonStyle::secondary();
@@ -93,25 +114,24 @@ void enqueue(AlertWindow* window)
 
 } // namespace
 
-void VantorelAlert::show(const QString& title, const QString& message, Style /*style*/,
+void VantorelAlert::show(const QString& title, const QString& message, Style style,
                          const QList<ButtonItem>& buttons)
 {
     QStringList titles;
     for (const ButtonItem& button : buttons)
         titles << button.title;
-    auto* window = new ChoiceWindow(title, message, titles, [buttons](Choice choice) {
+    auto* window = new ChoiceWindow(title, message, style, titles, [buttons](Choice choice) {
         if (choice && buttons[*choice].action)
             buttons[*choice].action();
     });
     enqueue(window);
 }
 
-Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style /*style*/,
-                                            QStringList buttons)
+Task<std::optional<int>> VantorelAlert::ask(QString title, QString message, Style style, QStringList buttons)
 {
     Deferred<Choice> answer;
     const QPointer<AlertWindow> window =
-        new ChoiceWindow(title, message, buttons, [answer](Choice choice) { answer.resolve(choice); });
+        new ChoiceWindow(title, message, style, buttons, [answer](Choice choice) { answer.resolve(choice); });
     const auto closer = qScopeGuard([&] {
         if (window && window->isVisible())
             window->close();

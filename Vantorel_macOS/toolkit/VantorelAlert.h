@@ -8,8 +8,9 @@
 namespace vantorel {
 
 /// The application's modal alert. The first button is the default one, at the right; with none given there
-/// is an OK button. Escape and the close box choose the button titled Cancel, or else none. Whatever its
-/// style, an alert bears the application's icon.
+/// is an OK button. Escape and the close box choose the button titled Cancel, or else none. The style shows:
+/// an informational alert bears the application's icon, a warning adds the warning sign to its corner, and a
+/// critical alert shows the sign with the application's icon in the corner.
 class VantorelAlert {
 public:
     enum class Style { warning, informational, critical };

@@ -72,6 +72,26 @@ TEST_F(Alerts, OnlyTheChosenButtonActs)
     }
 }
 
+TEST_F(Alerts, TheStyleShowsInTheIcon)
+{
+    // The large image first, then the one in its corner.
+    const std::pair<VantorelAlert::Style, QString> cases[]{
+        {VantorelAlert::Style::informational, "AppIcon_kx"},
+        {VantorelAlert::Style::warning, "AppIcon_kx ic36_alert_warning"},
+        {VantorelAlert::Style::critical, "ic36_alert_warning AppIcon_kx"},
+    };
+    for (const auto& [style, images] : cases) {
+        VantorelAlert::show("Title", "Message", style);
+        QWidget& window = alert();
+        QStringList shown;
+        for (const ImageView* image : window.findChildren<ImageView*>())
+            shown << image->image();
+        EXPECT_EQ(shown.join(' '), images);
+        window.close();
+        TearDown();
+    }
+}
+
 TEST_F(Alerts, AQuestionAnswersItsIndexAndGoesWithItsTask)
 {
     std::optional<int> choice;
@@ -105,7 +125,6 @@ TEST_F(Alerts, AlertsComeOneAtATimeEachAfterTheActionOfTheOneBefore)
                           }}});
     VantorelAlert::show("Two", "Message", VantorelAlert::Style::informational, {{"b", note("b")}});
     ASSERT_TRUE(isUp("One"));
-    EXPECT_EQ(alert().findChild<ImageView*>()->image(), "AppIcon_kx");
     EXPECT_FALSE(std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* each) {
         return each->isVisible() && each->accessibleName() == "Two";
     }));
