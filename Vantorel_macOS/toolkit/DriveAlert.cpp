@@ -5,6 +5,11 @@
 #include "toolkit/Label.h"
 
 namespace vantorel {
+namespace {
+
+constexpr int kButtonWidth = 100;
+
+} // namespace
 
 DriveAlert::DriveAlert(const QString& info, const QString& desc, const QString& confirm,
                        const QString& cancel, Action confirmClosure, Action cancelClosure)
@@ -39,14 +44,18 @@ Overlay* DriveAlert::showOver(QWidget* host)
 Clickable* DriveAlert::button(const QString& title, bool isPrimary, Action closure)
 {
     ButtonStyle style = isPrimary ? ButtonStyle::primary() : ButtonStyle::secondary();
-    style.padding = sides(12);
-    style.minimumSize = {100, 40};
-    return new Button(title, style, [this, closure = std::move(closure)] {
+    style.padding = sides(4, 0);
+    style.minimumSize = {kButtonWidth, 40};
+    auto* const button = new Button(title, style, [this, closure = std::move(closure)] {
         if (m_overlay)
             m_overlay->dismiss();
         if (closure)
             closure();
     });
+    // Both buttons are one size, so that the card reads the same in every language; every title of theirs
+    // fits, and one that did not would be cut and keep its whole text as the accessible name.
+    button->setMaximumWidth(kButtonWidth);
+    return button;
 }
 
 } // namespace vantorel
