@@ -3,6 +3,7 @@
 #include "Platform/desktop/Accessibility.h"
 #include "toolkit/Colors.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -46,8 +47,34 @@ void Clickable::hideFocusRing()
 
 void Clickable::mousePressEvent(QMouseEvent* event)
 {
-    hideFocusRing();
-    QAbstractButton::mousePressEvent(event);
+    // Qt delivers the third click of a series as a first one.
+    const auto doubleClickedAt = std::exchange(m_doubleClickedAt, std::nullopt);
+    const bool isThirdClick =
+        doubleClickedAt
+        && event->timestamp() - *doubleClickedAt < quint64(QApplication::doubleClickInterval());
+    if (takePress(event) && !isThirdClick)
+        tap();
+}
+
+void Clickable::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_doubleClickedAt = event->timestamp();
+    if (takePress(event))
+        doubleTap();
+}
+
+void Clickable::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press has acted already; the release must not reach what lies beneath.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+bool Clickable::takePress(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+    if (event->isAccepted())
+        hideFocusRing();
+    return event->isAccepted();
 }
 
 void Clickable::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <optional>
 
 namespace vantorel {
 
@@ -10,6 +11,10 @@ using Action = std::function<void()>;
 
 /// The base of every control: the pointing hand, Space and Enter, a ring while the keyboard's focus is on
 /// it, and dimming while disabled. Its `text()` is its accessible name. A subclass draws the rest.
+///
+/// It acts on the press of the left button, as soon as the user has chosen, and tells a tap from a double
+/// tap by the click count: a double click is one tap and then one double tap, and a third click is nothing.
+/// The keyboard and the accessibility action click it as any button.
 class Clickable : public QAbstractButton {
     Q_OBJECT
 public:
@@ -26,12 +31,23 @@ protected:
     void hideFocusRing();
     void setFocusRadius(int radius) { m_focusRadius = radius; }
 
+    /// The first press of a click series; it clicks. It may delete this control.
+    virtual void tap() { click(); }
+    /// The second press of a series; most controls take it as nothing more.
+    virtual void doubleTap() {}
+
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Whether the press is the left button's, which alone acts.
+    bool takePress(QMouseEvent* event);
+
     int m_focusRadius = 4;
+    std::optional<quint64> m_doubleClickedAt;
 };
 
 /// Whether `widget` has the focus and the user is moving it with the keyboard.

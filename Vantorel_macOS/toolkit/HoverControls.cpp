@@ -3,8 +3,6 @@
 #include "toolkit/Images.h"
 #include "toolkit/Layout.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -42,28 +40,17 @@ bool HoverableView::event(QEvent* event)
     return Clickable::event(event);
 }
 
-void HoverableView::mousePressEvent(QMouseEvent* event)
+void HoverableView::tap()
 {
-    // Qt delivers the third click of a series as a first one.
-    const auto doubleClickedAt = std::exchange(m_doubleClickedAt, std::nullopt);
-    const bool isThirdClick =
-        doubleClickedAt
-        && event->timestamp() - *doubleClickedAt < quint64(QApplication::doubleClickInterval());
-    press(event, isThirdClick ? Action() : m_handlers.onTap);
+    // A copy, because the handler may delete this view.
+    if (const Action onTap = m_handlers.onTap)
+        onTap();
 }
 
-void HoverableView::mouseDoubleClickEvent(QMouseEvent* event)
+void HoverableView::doubleTap()
 {
-    m_doubleClickedAt = event->timestamp();
-    press(event, m_handlers.onDoubleTap);
-}
-
-void HoverableView::press(QMouseEvent* event, Action action)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-    hideFocusRing();
-    if (event->isAccepted() && action)
-        action();
+    if (const Action onDoubleTap = m_handlers.onDoubleTap)
+        onDoubleTap();
 }
 
 HoverableImageButton::HoverableImageButton(const QString& name, const QString& image, int radius,

@@ -9,8 +9,7 @@
 
 namespace vantorel {
 
-/// Senses the pointer for whatever is laid out in it. It acts on the press: a double click is one tap and
-/// then one double tap, and a third click is nothing. The keyboard taps, or double-taps if only that is set.
+/// Senses the pointer for whatever is laid out in it. The keyboard taps, or double-taps if only that is set.
 class HoverableView : public Clickable {
     Q_OBJECT
 public:
@@ -28,15 +27,11 @@ protected:
     void paint(QPainter&) override {}
 
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void tap() override;
+    void doubleTap() override;
 
 private:
-    /// `action` is a copy, because it may delete this view.
-    void press(QMouseEvent* event, Action action);
-
     Handlers m_handlers;
-    std::optional<quint64> m_doubleClickedAt;
 };
 
 /// An icon, at its own size, on a rounded square that lights up; 32 x 32 unless it is given a size.

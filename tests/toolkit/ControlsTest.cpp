@@ -103,6 +103,38 @@ TEST_F(Controls, ATripleClickIsOneTapAndOneDoubleTap)
     EXPECT_EQ(heard.join(' '), "hover1 tap double hover0 hover1 tap");
 }
 
+TEST_F(Controls, EachActsOnThePressOnceASeriesAndOnItsAccessibleAction)
+{
+    const QList<QWidget*> controls{
+        new Button("button", ButtonStyle::primary(), note("button")),
+        new CheckBox("box", false, note("box")),
+        new Switch("switch", false, note("switch")),
+        new HoverableImageButton("image", "ic20_more", 16, note("image")),
+    };
+    show({controls.begin(), controls.end()});
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->accessibleName().toStdString());
+        const QPoint centre = control->mapTo(&window, control->rect().center());
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(heard.size(), 1);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, centre);
+        EXPECT_EQ(heard.size(), 1);
+
+        for (const auto kind :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonPress}) {
+            QMouseEvent press(kind, {5, 5}, {5, 5}, Qt::LeftButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(control, &press);
+        }
+        EXPECT_EQ(heard.size(), 2);
+
+        QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        ASSERT_EVENTUALLY(heard.size() == 3);
+        heard.clear();
+    }
+}
+
 TEST_F(Controls, AnActionMayDeleteItsControl)
 {
     QPointer<QWidget> button = new ThrottledButton(1s, "x", ButtonStyle::primary(), [&] { delete button; });
