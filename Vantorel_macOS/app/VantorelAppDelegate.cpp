@@ -28,8 +28,11 @@ VantorelAppDelegate::~VantorelAppDelegate()
 
 void VantorelAppDelegate::handleReopen()
 {
-    // A launch always shows something: there may be no panel, and so no other way in.
-    if (SSOLogin::shared().isLoggedIn() || !NetworkConfig::networkReachable())
+    // A signed-in user gets the tray. Anyone else is signed in, which renews a login that the sign-on layer
+    // still holds. Offline there is nothing to sign in with, and a launch must still show something: there
+    // may be no panel, and so no other way in; the network's return signs in by itself.
+    const bool isSignedIn = app.syncViewModel.isLoggedIn.get() && app.loginInfo();
+    if (isSignedIn || !NetworkConfig::networkReachable())
         showPopover();
     else
         app.userLogin();

@@ -301,6 +301,18 @@ TEST_F(SignIn, LaunchingAgainShowsTheWayIn)
 {
     signInWindow()->close();
     delegate->handleReopen();
+    ASSERT_TRUE(signInWindow());
+
+    // Until the application is signed in, a launch signs in, though the sign-on layer has its login.
+    sandbox.run({"hold", kSessionsPath});
+    submitSignIn();
+    ASSERT_EVENTUALLY(!sandbox.requests(kSessionsPath).isEmpty());
+    ASSERT_FALSE(signInWindow());
+    delegate->handleReopen();
+    EXPECT_FALSE(windows().popover->isVisible());
+    ASSERT_TRUE(signInWindow());
+    sandbox.run({"release"});
+
     signIn();
     delegate->handleReopen();
     EXPECT_TRUE(windows().popover->isVisible());
