@@ -6,7 +6,10 @@
 namespace vantorel {
 
 /// The client of the service: the operations of `NetworkService`, and the transfers that report progress.
-/// Like every task, its operations belong to the thread of the application object.
+/// Like every task, its operations belong to the thread of the application object: their sockets are read
+/// on its event loop, and the configuration and cookies that they carry are plain fields, which the
+/// application changes there between requests. So nothing here needs a lock. Only `shared()` may be reached
+/// from any thread; the first call builds it once.
 class Networker final : public NetworkService {
 public:
     static Networker& shared();
