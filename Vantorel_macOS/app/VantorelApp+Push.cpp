@@ -73,6 +73,9 @@ void VantorelApp::processMqttError(const std::exception_ptr& error)
         if (cause.kind == MqttError::Kind::alreadyConnected)
             return Logger::debug(LogCategory::push,
                                  "MQTT already connected to " + cause.host + " for " + cause.user);
+        // A login that cannot name itself is no failure to connect: it is a fault of ours.
+        if (cause.kind == MqttError::Kind::parameterIncorrect)
+            return Logger::error(LogCategory::push, "Unhandled exception in mqttLogin: " + describe(cause));
         Logger::error(LogCategory::push,
                       "mqtt login error: try mqtt connect failed: " + describe(cause) + ')');
         if (cause.kind == MqttError::Kind::maxRetriesExceeded)
