@@ -50,7 +50,7 @@ MainStatusView::MainStatusView(SyncViewModel& viewModel, AppActions& app)
                              m_failConflictBar,
                          });
     setFixedHeight(64);
-    setLayout(column({}, {separator(), expanding(strip)}));
+    setLayout(strip);
     refreshWhileShown(this, viewModel.changed, [this] { refresh(); });
 }
 
