@@ -2,7 +2,6 @@
 
 #include "Common/Localization.h"
 #include "status/SyncViewModel.h"
-#include "toolkit/Images.h"
 #include "toolkit/Label.h"
 #include "toolkit/Layout.h"
 #include "tray/WhileShown.h"
@@ -14,10 +13,8 @@ namespace vantorel {
 MainSyncListView::MainSyncListView(SyncViewModel& viewModel)
     : m_viewModel(viewModel)
     , m_list(new ItemListView(new SyncedItemView(viewModel)))
-    , m_picture(new ImageView("list_empty"))
     , m_guide(paragraph({}, {}, Qt::AlignCenter))
-    , m_emptyState(group(column({.spacing = 12, .margins = sides(32)},
-                                {stretch(), aligned(m_picture, Qt::AlignHCenter), m_guide, stretch()})))
+    , m_emptyState(group(column({.margins = sides(32)}, {stretch(), m_guide, stretch()})))
 {
     m_list->setAccessibleName(localized("tray_recent_items"));
     setLayout(column({}, {m_list, m_emptyState}));
@@ -46,7 +43,6 @@ void MainSyncListView::refresh()
             AttributedString::styled(status, Fonts::defaultFont(), Colors::primaryGray580));
     else
         m_guide->setText(localized("SYSTRAY_WINDOW_GUIDE_LOGOUT"));
-    m_picture->setVisible(isLoggedIn);
     m_emptyState->setVisible(!hasList);
 }
 

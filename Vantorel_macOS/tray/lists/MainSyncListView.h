@@ -4,7 +4,6 @@
 
 namespace vantorel {
 
-class ImageView;
 class ItemListView;
 class Label;
 class SyncViewModel;
@@ -19,7 +18,6 @@ private:
 
     SyncViewModel& m_viewModel;
     ItemListView* m_list;
-    ImageView* m_picture;
     Label* m_guide;
     QWidget* m_emptyState;
     QString m_shownStatus;
