@@ -39,8 +39,8 @@ ProfileImageView::ProfileImageView(const QString& name, Action onTap)
 
 void ProfileImageView::paint(QPainter& painter)
 {
-    // The placeholder stands back from where a picture would be.
-    if (picture().isNull() && !isHovering())
+    // The placeholder stands back from where a picture would be, hovered or not.
+    if (picture().isNull())
         painter.setOpacity(kPlaceholderOpacity);
     HoveringCircleImageView::paint(painter);
 }
