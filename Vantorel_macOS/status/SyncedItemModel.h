@@ -65,6 +65,18 @@ public:
     bool isEmpty() const { return m_reports.isEmpty(); }
     SyncedItemModel at(qsizetype index) const { return SyncedItemModel::makeSyncedItem(m_reports.at(index)); }
 
+    /// The items for which `isKept` holds, in their order.
+    template <typename Predicate>
+    SyncedItemList filtered(Predicate isKept) const
+    {
+        QList<SyncInfo> kept;
+        for (qsizetype index = 0; index < size(); ++index) {
+            if (isKept(at(index)))
+                kept.append(m_reports.at(index));
+        }
+        return SyncedItemList(ReportList(kept));
+    }
+
     /// True if this is an unchanged copy of `other`: a view that shows one need not reload for the other.
     bool isSharedWith(const SyncedItemList& other) const { return m_reports.isSharedWith(other.m_reports); }
 

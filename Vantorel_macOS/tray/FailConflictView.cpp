@@ -43,7 +43,11 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
           new FailItemView([this](const auto& item) { askToDelete(item); }, openHelp)))
     , m_conflictedList(new ErrorListView(
           localized("list_fail_crash_crashtab_desc"), localized("list_fail_crash_crashtab_count"),
-          new ConflictItemView([this](const auto& item) { deleteItem(item); })))
+          new ConflictItemView([this](const auto& item) { deleteItem(item); }),
+          // A report that has lost one of its two versions is still counted, but has nothing to compare.
+          [](const SyncedItemModel& item) {
+              return std::holds_alternative<SyncedItemModel::Conflicted>(item.syncedItemState);
+          }))
     , m_retryButton(bottomButton(localized("list_fail_crash_sync_retry"), [this] { retry(); }))
 {
     auto* deleteAll = bottomButton(localized("list_fail_crash_all_delete"), [this] { askToDeleteAll(); });

@@ -118,6 +118,18 @@ TEST_F(FailConflict, TheFailedItemThatWasAskedAboutIsTheOneDeleted)
     EXPECT_THAT(sent, ElementsAre("/docs/b.txt"));
 }
 
+TEST_F(FailConflict, AConflictWithoutItsTwoVersionsIsCountedButGetsNoRow)
+{
+    signIn();
+    SyncInfo halfConflict = conflict("b.txt");
+    halfConflict.task.remoteFile.reset();
+    setItems({}, {conflict("a.txt"), halfConflict, conflict("c.txt")});
+    choose("Conflicts");
+    EXPECT_THAT(textsOf(&view), Contains("Conflicted items: 3"));
+    ASSERT_EQ(list()->model()->rowCount(), 2);
+    EXPECT_EQ(spokenRow(list(), 1), "c.txt, c.txt 2026-03-09 14:05, theirs.txt");
+}
+
 TEST_F(FailConflict, AConflictGoesAtOnceButNeverTheOneThatTakesItsPlace)
 {
     signIn();

@@ -7,8 +7,10 @@
 
 namespace vantorel {
 
-ErrorListView::ErrorListView(const QString& description, QString totalFormat, ItemDelegate* rows)
+ErrorListView::ErrorListView(const QString& description, QString totalFormat, ItemDelegate* rows,
+                             Filter hasRow)
     : m_totalFormat(std::move(totalFormat))
+    , m_hasRow(std::move(hasRow))
     , m_total(new Label({}, TextStyle::Subtitle()))
     , m_list(new ItemListView(rows))
 {
@@ -37,7 +39,7 @@ void ErrorListView::showItems()
 {
     m_total->setText(formatted(m_totalFormat, {QString::number(m_items.size())}));
     m_list->setAccessibleName(m_total->text());
-    m_list->setItems(m_items);
+    m_list->setItems(m_hasRow ? m_items.filtered(m_hasRow) : m_items);
 }
 
 } // namespace vantorel

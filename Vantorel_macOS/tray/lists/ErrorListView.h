@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace vantorel {
 
 class ItemDelegate;
@@ -13,8 +15,11 @@ class Label;
 /// One tab of the window of failed and conflicted items: what its items are, how many, and their rows.
 class ErrorListView : public QWidget {
 public:
-    /// `totalFormat` takes the count. Takes `rows` over.
-    ErrorListView(const QString& description, QString totalFormat, ItemDelegate* rows);
+    using Filter = std::function<bool(const SyncedItemModel&)>;
+
+    /// `totalFormat` takes the count of all the items; only those that `hasRow` accepts get a row. Takes
+    /// `rows` over.
+    ErrorListView(const QString& description, QString totalFormat, ItemDelegate* rows, Filter hasRow = {});
 
     void setItems(const SyncedItemList& items);
 
@@ -22,6 +27,7 @@ private:
     void showItems();
 
     QString m_totalFormat;
+    Filter m_hasRow;
     SyncedItemList m_items;
     Label* m_total;
     ItemListView* m_list;
