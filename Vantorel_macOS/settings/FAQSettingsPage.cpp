@@ -30,6 +30,9 @@ constexpr auto kAllFAQs = std::to_array<MacFAQItemJP>({
     {"IDS_FAQ_RESTORE_DELETED_FILE", "macos/delete-restore-files/"},
 });
 
+/// Room around a question for its hover highlight; the gaps of the list are measured from its text.
+constexpr int kRowPadding = 8;
+
 class FAQQuestionRow : public Clickable {
 public:
     explicit FAQQuestionRow(const MacFAQItemJP& item)
@@ -37,7 +40,7 @@ public:
                     [item] { Workspace::openWebAddress(QUrl(DriveWebLink::useGuide(item.articlePath))); })
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        setLayout(row({.spacing = 12, .margins = sides(8, 16)},
+        setLayout(row({.spacing = 12, .margins = all(kRowPadding)},
                       {
                           expanding(paragraph(localized(item.question), {.color = Colors::primaryTextColor})),
                           column({}, {space(4), new ImageView("icon-12-arrow-right"), stretch()}),
@@ -56,18 +59,26 @@ protected:
 
 FAQSettingsPage::FAQSettingsPage()
 {
-    auto* const list = column({.spacing = 4, .margins = {16, 4, 16, 16}}, {});
+    // 25 between a question's text and each divider; the text 24 in from the sides and below the header's
+    // divider, and 16 above the bottom.
+    constexpr int gap = 25;
+    auto* const list =
+        column({.spacing = gap - kRowPadding,
+                .margins = {24 - kRowPadding, 24 - kRowPadding, 24 - kRowPadding, 16 - kRowPadding}},
+               {});
     for (const MacFAQItemJP& item : kAllFAQs) {
         if (list->count() > 0)
-            list->addLayout(column({.margins = sides(8)}, {separator()}));
+            list->addLayout(column({.margins = sides(kRowPadding)}, {separator()}));
         list->addWidget(new FAQQuestionRow(item));
     }
     list->addStretch(1);
 
-    auto* const title = new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"), TextStyle::Title());
-    title->setFixedHeight(75);
+    QWidget* const header = group(
+        row({.margins = {24, 16, 24, 16}}, {new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE")), stretch()}));
+    header->setFixedHeight(75);
     setLayout(column({}, {
-                             column({.margins = sides(24)}, {title, separator(Colors::primaryGray120)}),
+                             header,
+                             row({.margins = sides(24)}, {separator(Colors::primaryGray120)}),
                              expanding(scrolling(group(list))),
                          }));
 }

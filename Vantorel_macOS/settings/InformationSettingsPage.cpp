@@ -51,7 +51,7 @@ QLayout* infoRow(const QString& name, LayoutItem value)
     const int height = QFontMetrics(TextStyle::Default().font).ascent() + QFontMetrics(style.font).descent();
     auto* const label =
         sized(new Label(name, style, {.alignment = Qt::AlignLeft | Qt::AlignBottom}), 100, height);
-    return row({.spacing = 8, .margins = {0, 2, 4, 2}}, {aligned(label, Qt::AlignTop), expanding(value)});
+    return row({.spacing = 8, .margins = {0, 4, 4, 8}}, {aligned(label, Qt::AlignTop), expanding(value)});
 }
 
 Label* quotaLabel(const Published<QuotaText>& quota)

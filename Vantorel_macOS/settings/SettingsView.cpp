@@ -50,7 +50,7 @@ QWidget* SettingsView::sidebar()
                 centred(tab(notification, localized("hybrid_noti_filenoti").trimmed(), Event::noticeTab)),
                 centred(tab(information, localized("hybrid_setting_info"), Event::informsTab)),
                 stretch(),
-                separator(Colors::primaryGray120),
+                row({.margins = {16, 0, 4, 0}}, {separator(Colors::primaryGray120)}),
                 space(8),
                 centred(tab(faq, localized("IDS_SETTINGS_MENU_FAQ"), Event::faqTab, "icon-question-mark")),
             }));
