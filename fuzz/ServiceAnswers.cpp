@@ -12,6 +12,7 @@
 #include "Networker/models/Upload.h"
 #include "Networker/models/User.h"
 #include "Networker/operations/Answers.h"
+#include "Networker/operations/FileAnswers.h"
 #include "fuzz/Fuzzing.h"
 
 namespace vantorel::fuzz {
@@ -33,6 +34,18 @@ void readList(const QJsonObject& body, const QString& key)
 {
     try {
         for (const Record& each : listIn<Record>(body, key))
+            expectRoundTrip(each);
+    } catch (const Error& error) {
+        (void)describe(error);
+    }
+}
+
+/// Through the reader that the operation itself uses, with all its checks.
+template <class Record>
+void readAnswer(const QJsonObject& body, QList<Record> (*read)(const QJsonObject&))
+{
+    try {
+        for (const Record& each : read(body))
             expectRoundTrip(each);
     } catch (const Error& error) {
         (void)describe(error);
@@ -62,8 +75,8 @@ constexpr std::array kReaders{
     &readRecord<UserToken>,
     &readRecord<UploadResponseModel>,
     +[](const QJsonObject& body) { readList<BannerSection>(body, "data"); },
-    +[](const QJsonObject& body) { readList<FilePath>(body, "paths"); },
-    +[](const QJsonObject& body) { readList<ModifiedFolder>(body, "folders"); },
+    +[](const QJsonObject& body) { readAnswer(body, &pathHierarchyIn); },
+    +[](const QJsonObject& body) { readAnswer(body, &updateListIn); },
 };
 
 } // namespace

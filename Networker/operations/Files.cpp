@@ -2,6 +2,7 @@
 #include "Networker/Console.h"
 #include "Networker/NetworkService.h"
 #include "Networker/operations/Answers.h"
+#include "Networker/operations/FileAnswers.h"
 #include "Networker/targets/OblenBoxAPI.h"
 #include "Networker/targets/TransferAPI.h"
 
@@ -50,16 +51,12 @@ Task<QList<ModifiedFolder>> NetworkService::getUpdateList(QString fileId, qint64
 {
     const QJsonObject body =
         co_await dictionaryOf(m_manager.request(OblenBoxAPI::updateList(fileId, baseTime, cursor)));
-    co_return listIn<ModifiedFolder>(body, "modifiedFolders");
+    co_return updateListIn(body);
 }
 
 Task<QList<FilePath>> NetworkService::pathHierarchy(QString fileId)
 {
-    const QString key = "path-hierarchy";
-    const QJsonObject body = co_await dictionaryOf(m_manager.request(OblenBoxAPI::pathHierarchy(fileId)));
-    // Every member of a step must be a text, even one that we do not read.
-    valueIn<QList<QMap<QString, QString>>>(body, key);
-    co_return listIn<FilePath>(body, key);
+    co_return pathHierarchyIn(co_await dictionaryOf(m_manager.request(OblenBoxAPI::pathHierarchy(fileId))));
 }
 
 Task<File> NetworkService::getFile(const QString& fileId, OptionalLocation resourceLocation)
