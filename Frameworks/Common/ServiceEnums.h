@@ -62,7 +62,9 @@ constexpr auto rawValues(Audience)
     return std::to_array<RawValue<Audience>>({{all, "ALL"}, {administrators, "ADMIN"}});
 }
 
-using ShareDriveCreatePermission = Audience;
-using MigrationToolPermission = Audience;
+/// A tenant's policy may name an audience that this version does not know, which is no reason to refuse the
+/// user: it is kept and sent back as it came.
+using ShareDriveCreatePermission = Extensible<Audience>;
+using MigrationToolPermission = Extensible<Audience>;
 
 } // namespace vantorel

@@ -10,9 +10,12 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vantorel::Logger {
 namespace {
@@ -21,14 +24,21 @@ constexpr std::size_t kFileSize = 5 * 1024 * 1024;
 constexpr std::size_t kOlderFiles = 4;
 constexpr qsizetype kLongestMessage = 8000;
 
-/// A flood from outside, say of malformed messages, would otherwise rotate away all that came before it. So
-/// a place in the code writes this many lines of a kind within a window, and the rest are only counted.
-constexpr int kLinesInAWindow = 20;
-constexpr Duration kWindow = 60s;
-/// Lines of a kind are told apart by where they are written and by how their text begins.
-constexpr qsizetype kKindPrefix = 24;
-/// Kinds beyond this are not held back, so that the count itself stays small.
-constexpr std::size_t kKindsCounted = 512;
+/// A line that is written again and again, word for word, says no more the twentieth time: within a window
+/// a place in the code writes this many of the same line, and the rest are only counted. Lines that differ,
+/// say by the file id of each file of a bulk change, are each worth keeping.
+constexpr int kSameLinesInAWindow = 20;
+constexpr Duration kSameLineWindow = 60s;
+/// A place remembers this many of the texts it wrote last, so that a few lines repeated in turn are held back
+/// too, while a bulk change of distinct lines costs no more than a few.
+constexpr std::size_t kRecentTexts = 8;
+
+/// A flood from outside, say of malformed messages that all differ, would otherwise rotate away all that came
+/// before it. So a place in the code writes at most this much within a window, and the rest are only
+/// counted. A bulk change of 10,000 files writes about a megabyte from each of its places.
+constexpr qint64 kBytesFromAPlace = 4 << 20;
+constexpr Duration kPlaceWindow = 1h;
+constexpr qsizetype kSampleLength = 80;
 
 constexpr std::array kCategoryNames{"general", "login",        "transfer", "web",      "report",
                                     "push",    "notification", "update",   "notice",   "log-upload",
@@ -50,14 +60,52 @@ spdlog::sink_ptr openSink()
     }
 }
 
-struct Burst {
+/// One place in the code that writes to the log.
+struct Place {
+    std::string_view file;
+    std::uint_least32_t line = 0;
+    bool operator==(const Place&) const = default;
+};
+
+struct PlaceHash {
+    std::size_t operator()(const Place& place) const noexcept
+    {
+        return qHashMulti(0, QByteArrayView(place.file), place.line);
+    }
+};
+
+/// What was written within a window, lines or bytes, and what was only counted, for the one line that tells
+/// of it when the window ends.
+struct Window {
     Duration start;
-    int written = 0;
+    qint64 spent = 0;
     qint64 heldBack = 0;
-    LogLevel level;
-    LogCategory category;
+    LogLevel level = LogLevel::info;
+    LogCategory category = LogCategory::general;
     Logger::Location where;
     QString sample;
+
+    /// Whether the line is over the limit, and so only counted.
+    bool holdsBack(qint64 limit, const QString& text)
+    {
+        if (spent < limit)
+            return false;
+        if (heldBack++ == 0)
+            sample = text.left(kSampleLength);
+        return true;
+    }
+};
+
+/// A text that a place wrote lately. It is known by its hash, so that long lines cost no more.
+struct RecentText {
+    std::size_t hash = 0;
+    Window lines;
+};
+
+struct PlaceLog {
+    Window bytes;
+    /// The newest first.
+    std::vector<RecentText> recent;
 };
 
 struct Log {
@@ -75,7 +123,7 @@ struct Log {
     QMutex mutex;
     spdlog::logger output{"", openSink()};
     QString userTag;
-    std::unordered_map<QString, Burst> bursts;
+    std::unordered_map<Place, PlaceLog, PlaceHash> places;
     Duration nextSweep{};
 };
 
@@ -113,61 +161,111 @@ const char* fileOf(const Location& where)
     return path;
 }
 
-void output(LogLevel level, LogCategory category, const QString& text, Location where)
+/// Answers how many bytes the message took.
+qint64 output(LogLevel level, LogCategory category, const QString& text, Location where)
 {
-    const QString line =
-        QString("[%1] %2%3").arg(kCategoryNames.at(qToUnderlying(category)), log().userTag, text);
+    const QByteArray line =
+        QString("[%1] %2%3").arg(kCategoryNames.at(qToUnderlying(category)), log().userTag, text).toUtf8();
     const std::string function = functionOf(where);
     log().output.log({fileOf(where), static_cast<int>(where.line()), function.c_str()},
-                     kLevels.at(qToUnderlying(level)), spdlog::string_view_t(line.toUtf8().constData()));
+                     kLevels.at(qToUnderlying(level)), spdlog::string_view_t(line.constData(), line.size()));
+    return line.size();
 }
 
-void tellHeldBack(Burst& burst)
+void tell(Window& window, const QString& line)
 {
-    if (burst.heldBack > 0) {
-        output(burst.level, burst.category,
-               QString("\"%1…\" repeated %2 times").arg(burst.sample).arg(std::exchange(burst.heldBack, 0)),
-               burst.where);
+    output(window.level, window.category, line, window.where);
+    window.heldBack = 0;
+}
+
+void tellRepeated(Window& window)
+{
+    if (window.heldBack > 0)
+        tell(window,
+             QString("\"%1…\" repeated %2 times").arg(window.sample, QString::number(window.heldBack)));
+}
+
+void tellHeldBack(Window& window)
+{
+    if (window.heldBack > 0) {
+        tell(window, QString("%1 more lines from here were held back, the first \"%2…\"")
+                         .arg(QString::number(window.heldBack), window.sample));
     }
 }
 
-/// Whether the line is to be written, or only counted.
-bool admits(LogLevel level, LogCategory category, const QString& text, Location where)
+/// Tells of the windows that have ended, and forgets what no window needs.
+void sweep(std::unordered_map<Place, PlaceLog, PlaceHash>& places, Duration now)
+{
+    for (auto entry = places.begin(); entry != places.end();) {
+        PlaceLog& place = entry->second;
+        for (auto recent = place.recent.begin(); recent != place.recent.end();) {
+            if (now - recent->lines.start < kSameLineWindow) {
+                ++recent;
+                continue;
+            }
+            tellRepeated(recent->lines);
+            recent = place.recent.erase(recent);
+        }
+        if (now - place.bytes.start >= kPlaceWindow) {
+            tellHeldBack(place.bytes);
+            if (place.recent.empty()) {
+                entry = places.erase(entry);
+                continue;
+            }
+            place.bytes.start = now;
+            place.bytes.spent = 0;
+        }
+        ++entry;
+    }
+}
+
+/// The window of the text among those that the place wrote lately, now the newest of them.
+Window& recentWindow(PlaceLog& place, const QString& text, const Window& fresh)
+{
+    std::vector<RecentText>& recent = place.recent;
+    const std::size_t hash = qHash(text);
+    auto found = std::ranges::find(recent, hash, &RecentText::hash);
+    if (found == recent.end()) {
+        if (recent.size() == kRecentTexts) {
+            tellRepeated(recent.back().lines);
+            recent.pop_back();
+        }
+        recent.insert(recent.begin(), {hash, fresh});
+    } else {
+        std::rotate(recent.begin(), found, std::next(found));
+    }
+    return recent.front().lines;
+}
+
+/// Where the line is to be written, the window of its place, to which its bytes count; none if the line is
+/// only counted.
+Window* admit(LogLevel level, LogCategory category, const QString& text, Location where)
 {
     Log& self = log();
     const Duration now = Scheduler::shared().now();
-    // Ended bursts are told of once a while, and not each time, because there may be hundreds of them.
+    // Ended windows are told of once a while, and not each time, because there may be hundreds of them.
     if (now >= self.nextSweep) {
         self.nextSweep = now + 1s;
-        for (auto entry = self.bursts.begin(); entry != self.bursts.end();) {
-            if (now - entry->second.start < kWindow) {
-                ++entry;
-                continue;
-            }
-            tellHeldBack(entry->second);
-            entry = self.bursts.erase(entry);
-        }
+        sweep(self.places, now);
     }
+    const Window fresh{.start = now, .level = level, .category = category, .where = where};
+    PlaceLog& place =
+        self.places.try_emplace(Place{where.file_name(), where.line()}, PlaceLog{fresh, {}}).first->second;
 
-    const QString kind =
-        QString("%1:%2:%3").arg(where.file_name()).arg(where.line()).arg(text.left(kKindPrefix));
-    auto found = self.bursts.find(kind);
-    if (found == self.bursts.end()) {
-        if (self.bursts.size() < kKindsCounted)
-            self.bursts.emplace(kind, Burst{now, 1, 0, level, category, where, text.left(80)});
-        return true;
+    Window& lines = recentWindow(place, text, fresh);
+    if (now - lines.start >= kSameLineWindow) {
+        tellRepeated(lines);
+        lines = fresh;
     }
-    Burst& burst = found->second;
-    if (now - burst.start >= kWindow) {
-        tellHeldBack(burst);
-        burst.start = now;
-        burst.written = 0;
+    if (lines.holdsBack(kSameLinesInAWindow, text))
+        return nullptr;
+    ++lines.spent;
+
+    if (now - place.bytes.start >= kPlaceWindow) {
+        tellHeldBack(place.bytes);
+        place.bytes = fresh;
     }
-    if (++burst.written <= kLinesInAWindow)
-        return true;
-    if (burst.heldBack++ == 0)
-        burst.sample = text.left(80);
-    return false;
+    return place.bytes.holdsBack(kBytesFromAPlace, text) ? nullptr : &place.bytes;
 }
 
 } // namespace
@@ -175,8 +273,11 @@ bool admits(LogLevel level, LogCategory category, const QString& text, Location 
 void tellHeldBackNow()
 {
     const QMutexLocker lock(&log().mutex);
-    for (auto& [kind, burst] : log().bursts)
-        tellHeldBack(burst);
+    for (auto& [where, place] : log().places) {
+        for (RecentText& recent : place.recent)
+            tellRepeated(recent.lines);
+        tellHeldBack(place.bytes);
+    }
 }
 
 void write(LogLevel level, LogCategory category, const QString& message, Location where)
@@ -184,9 +285,10 @@ void write(LogLevel level, LogCategory category, const QString& message, Locatio
     // Text from outside must neither flood the log nor pass for a line of its own.
     const QString text = message.left(kLongestMessage).replace('\r', ' ').replace('\n', "\n    ");
     const QMutexLocker lock(&log().mutex);
-    if (!log().output.should_log(kLevels.at(qToUnderlying(level))) || !admits(level, category, text, where))
+    if (!log().output.should_log(kLevels.at(qToUnderlying(level))))
         return;
-    output(level, category, text, where);
+    if (Window* const place = admit(level, category, text, where))
+        place->spent += output(level, category, text, where);
 }
 
 void debug(LogCategory category, const QString& message, Location where)

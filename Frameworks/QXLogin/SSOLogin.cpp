@@ -158,6 +158,7 @@ Task<> SSOLogin::rememberLogin()
     if (!login || login->user.userID != asked->user.userID)
         throw Error("The login changed while the secret store was asked");
     Defaults::standard().set(kRememberedKey, true);
+    m_isRememberingRefused = false;
     const bool isRenewed = login->cookies != asked->cookies;
     login->keepLogin = true;
     loginInfo.set(login);
@@ -171,8 +172,27 @@ void SSOLogin::storeAuthData()
     if (!login.keepLogin)
         return clearAuthData();
     Defaults::standard().set(kRememberedKey, true);
-    m_errands.launch(
-        errand(SecretStore::write(kSecretKey, login.cookieText().toUtf8()), "The login is not remembered: "));
+    m_errands.launch(errand(storeSecret(login), "The login is not remembered: "));
+}
+
+/// The store may refuse: a locked keyring, its prompt cancelled or left unanswered. Then the login is no
+/// longer one to keep, so that nothing promises a sign-in at the next start that will not happen.
+Task<> SSOLogin::storeSecret(LoginInfo login)
+{
+    try {
+        co_await SecretStore::write(kSecretKey, login.cookieText().toUtf8());
+        m_isRememberingRefused = false;
+    } catch (const Error&) {
+        std::optional<LoginInfo> current = loginInfo.get();
+        if (current && current->keepLogin && current->user.userID == login.user.userID) {
+            current->keepLogin = false;
+            loginInfo.set(current);
+            m_isRememberingRefused = true;
+            if (loginDelegate)
+                loginDelegate->loginNotRemembered();
+        }
+        throw;
+    }
 }
 
 void SSOLogin::clearAuthData()
@@ -196,6 +216,7 @@ void SSOLogin::logout()
     m_attempt.cancelAll();
     m_errands.launch(
         errand(AuthService::signOut(m_mode, *loginInfo.get()), "The service was not told of the sign-out: "));
+    m_isRememberingRefused = false;
     loginInfo.set(std::nullopt);
 }
 

@@ -29,6 +29,8 @@ public:
     virtual void sessionEnded() = 0;
     /// The signed-in user's cookies can no longer be renewed.
     virtual void tokenRefreshFail() = 0;
+    /// The secret store refused the login that was to be remembered, so the next start will ask for it.
+    virtual void loginNotRemembered() = 0;
 };
 
 /// The signed-in user and the way to sign in. A login is remembered in the secret store, and nowhere else.
@@ -62,6 +64,9 @@ public:
     /// Waits until the service and the secret store have been told all that they should know.
     Task<> flush();
 
+    /// Whether the secret store refused to keep the current login.
+    bool isRememberingRefused() const { return m_isRememberingRefused; }
+
     /// Whoever sets it clears it.
     SSOLoginDelegate* loginDelegate = nullptr;
     /// Hears of each sign-in as it begins: each press of the button, and each try of the remembered login.
@@ -77,6 +82,7 @@ private:
     void adopt(const LoginInfo& login);
     void report(const std::variant<LoginInfo, SSOLoginError>& result) const;
     void storeAuthData();
+    Task<> storeSecret(LoginInfo login);
     void windowClosed();
     void closeWindow();
     SignInView& view() const;
@@ -87,6 +93,7 @@ private:
     Subscription m_windowClosing;
     /// There may be a remembered login that we were unable to try.
     bool m_isSavedLoginUntried = false;
+    bool m_isRememberingRefused = false;
     int m_errandCount = 0;
     Subject<> m_errandsDone;
     TaskScope m_attempt;

@@ -249,9 +249,10 @@ void VantorelApp::updateAutoLoginVisibility()
 }
 
 /// Staying signed in takes both the service's leave and the user's wish. A sign-in turns the setting on
-/// where the two agree and off where the service refuses; where the service says nothing, or the user did
-/// not ask this time, the earlier choice stands. A login is remembered only while the setting is on, and
-/// only if it was asked for in the sign-in window or the setting is turned on later.
+/// where the two agree, and off where the service refuses or the secret store would not keep the login;
+/// where the service says nothing, or the user did not ask this time, the earlier choice stands. A login is
+/// remembered only while the setting is on, and only if it was asked for in the sign-in window or the setting
+/// is turned on later.
 void VantorelApp::setupAutoLogin()
 {
     const SettingsStorage storage = m_settingsManager.settingsStorage();
@@ -259,7 +260,7 @@ void VantorelApp::setupAutoLogin()
     bool& autoLogin = settings.basicSettings.autoLogin;
     const bool wasOn = autoLogin;
     const QJsonValue isAllowed = Defaults::shared().value(CommonConstants::isShowAutoLogin);
-    if (isAllowed == QJsonValue(false))
+    if (isAllowed == QJsonValue(false) || m_ssoLogin.isRememberingRefused())
         autoLogin = false;
     else if (isAllowed == QJsonValue(true) && m_loginInfo->keepLogin)
         autoLogin = true;

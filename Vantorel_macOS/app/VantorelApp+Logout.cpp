@@ -5,6 +5,7 @@
 #include "Platform/web/WebView.h"
 #include "app/VantorelAppDelegate.h"
 #include "status/SessionManager.h"
+#include "toolkit/VantorelAlert.h"
 
 namespace vantorel {
 namespace {
@@ -35,6 +36,16 @@ void VantorelApp::tokenRefreshFail()
         return;
     runLogout(LocalNotification::logout());
     m_tasks.launch(explainAutomaticLogout());
+}
+
+void VantorelApp::loginNotRemembered()
+{
+    // Before the sign-in has set the setting up, it sees the refusal itself.
+    if (m_session->settingsObserver) {
+        std::ignore = m_settingsManager.settingsStorage().update(
+            [](SettingsData& settings) { settings.basicSettings.autoLogin = false; });
+    }
+    VantorelAlert::show(localized("IDS_DRIVE_NAME_KX"), localized("login_autologin_refused"));
 }
 
 void VantorelApp::handleLoginFailure(const SSOLoginError& error)

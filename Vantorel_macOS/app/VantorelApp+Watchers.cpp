@@ -154,7 +154,11 @@ Task<> VantorelApp::reauthorize()
     const int attempt = ++m_session->reconnectAttempts;
     if (attempt >= kMaxRequestAttempts) {
         log.error(QString("Could not reconnect after %1 attempts - logout").arg(kMaxRequestAttempts));
-        co_return tokenRefreshFail();
+        tokenRefreshFail();
+        // The sign-on layer signs out only a login that it still holds, and it may have dropped its own.
+        if (m_loginInfo)
+            runLogout(LocalNotification::unconnectedNetwork());
+        co_return;
     }
     log.info(QString("Try reconnect with attempt: %1").arg(attempt));
     m_session->isReconnecting = true;

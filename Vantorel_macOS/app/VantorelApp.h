@@ -156,6 +156,7 @@ private:
     // VantorelApp+Logout.cpp
     void sessionEnded() override;
     void tokenRefreshFail() override;
+    void loginNotRemembered() override;
     void handleLoginFailure(const SSOLoginError& error);
     void userLogout();
     void logout(const LocalNotification& notification);

@@ -178,7 +178,8 @@ QWidget* BasicSettingsPage::autoLoginBox()
             followPolicy();
     });
     autoLogin.onChange(this, [this, box](bool isOn) {
-        if (!box->isHidden())
+        // A login that the secret store refused is explained where the refusal is heard.
+        if (!box->isHidden() && (isOn || !SSOLogin::shared().isRememberingRefused()))
             m_alerts.launch(inform(localized(isOn ? "login_autologin_alert" : "hybrid_autologin_checkoff")));
     });
     return box;

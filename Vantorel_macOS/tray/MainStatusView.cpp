@@ -98,14 +98,16 @@ QString MainStatusView::title() const
 
 void MainStatusView::performAction()
 {
-    // The status may have moved on since the button was drawn.
+    // The status may have moved on since the button was drawn. A restart is counted where it is carried out.
     const Kind kind = m_viewModel.appStatus().kind;
     if (kind == Kind::syncing) {
         m_viewModel.cancelSync.send();
         m_app.sendBrannicScreenEventData(BrannicEventType::menuPauseSync);
-    } else {
-        (kind == Kind::pause ? m_viewModel.resumeSync : m_viewModel.restartSync).send();
+    } else if (kind == Kind::pause) {
+        m_viewModel.resumeSync.send();
         m_app.sendBrannicScreenEventData(BrannicEventType::menuRestartSync);
+    } else {
+        m_viewModel.restartSync.send();
     }
 }
 

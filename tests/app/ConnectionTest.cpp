@@ -259,6 +259,16 @@ TEST_F(Connection, AnExpiredLoginIsTriedTwiceAndThenEnds)
     EXPECT_TRUE(isSignedOut() && signInWindow());
 }
 
+TEST_F(Connection, TheThirdReauthorizationSignsOutALoginThatOnlyTheApplicationStillHolds)
+{
+    sandbox.run({"expire"});
+    SSOLogin::shared().logout();
+    ASSERT_TRUE(app().loginInfo());
+    sandbox.run({"notify", "reauthorizeRequest"});
+    ASSERT_EVENTUALLY(isSignedOut() && wasNotified(localized("noti_network_disconnect")));
+    EXPECT_EQ(timesLogged("Try reconnect with attempt"), 2);
+}
+
 TEST_F(Connection, RequestsCloseTogetherAreOneReauthorization)
 {
     Scheduler::shared().freeze();

@@ -161,6 +161,44 @@ TEST_F(SignIn, TheAutoLoginBoxIsTickedOnlyOnceTheKeyringHasTheLogin)
     EXPECT_FALSE(box()->isChecked() || isSettingOn() || isRemembered());
 }
 
+TEST_F(SignIn, ALoginThatTheKeyringRefusedIsNotShownAsRememberedAndIsExplainedOnce)
+{
+    Keyring keyring;
+    const auto box = [&] {
+        return findButton(windows().settingsWindow.window(),
+                          localized("KX_VBPreferenceDocument start textfield"));
+    };
+    const auto isSettingOn = [&] {
+        return delegate->settingsManager.settingsStorage().get().basicSettings.autoLogin;
+    };
+    const auto confirmOnlyAlert = [](const QString& text) {
+        confirmAlert(text);
+        settle();
+        EXPECT_FALSE(openAlert());
+    };
+
+    // Nobody is there to type the password that the locked keyring asks for.
+    keyring.lock();
+    signIn(0, true);
+    confirmOnlyAlert(localized("login_autologin_refused"));
+    EXPECT_FALSE(isSettingOn());
+    choose(PopoverAction::openSettings);
+    ASSERT_TRUE(box());
+    EXPECT_FALSE(box()->isChecked());
+    keyring.restart();
+    EXPECT_FALSE(isRemembered());
+
+    // A renewal that the keyring refuses, with the settings open, is explained by the one alert too.
+    QTest::mouseClick(box(), Qt::LeftButton);
+    confirmOnlyAlert(localized("login_autologin_alert"));
+    ASSERT_TRUE(isSettingOn() && isRemembered());
+    keyring.lock();
+    sandbox.run({"expire"});
+    SessionBus::announceWake();
+    confirmOnlyAlert(localized("login_autologin_refused"));
+    EXPECT_FALSE(box()->isChecked() || isSettingOn());
+}
+
 TEST_F(SignIn, ChangesTheAutoLoginSettingOnlyWhenTheServiceHasSaidSo)
 {
     const Keyring keyring;

@@ -57,6 +57,30 @@ TEST_F(Sync, PausesAndResumes)
     awaitSynced("c.txt");
 }
 
+TEST_F(Sync, AClickOnTheStatusBarIsCountedOnceWhateverTheStatusHasBecome)
+{
+    const auto timesCounted = [this](const QString& action) {
+        return std::ranges::count_if(sandbox.requests(), [&](const auto& request) {
+            return request.path.endsWith("/event") && request.body.contains("\"action\":\"" + action + '"');
+        });
+    };
+    beginHeldSync({"a.txt"});
+    app().pause();
+    ASSERT_EVENTUALLY(status() == Status::pause);
+    delegate->showPopover();
+    const QString resume = localized("SYSTRAY_STATUS_PROGRESS_BT");
+    ASSERT_EVENTUALLY(findButton(windows().popover.get(), resume));
+
+    // The status moves on before the bar is drawn again, and the click restarts the sync.
+    app().syncViewModel.updateStatus({Status::failed});
+    click(windows().popover.get(), resume);
+    ASSERT_EVENTUALLY(wasCounted("restartsync"));
+    // A second count would have left with the first, before this later click.
+    choose(PopoverAction::openSettings);
+    ASSERT_EVENTUALLY(wasCounted("settings"));
+    EXPECT_EQ(timesCounted("restartsync"), 1);
+}
+
 TEST_F(Sync, AResumeThatFailsLeavesItPaused)
 {
     app().pause();

@@ -10,6 +10,8 @@
 #include "tests/support/Testing.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -131,41 +133,93 @@ TEST(Logger, WritesWhatIsRecordedAndLetsNoTextForgeALine)
                 AllOf(HasSubstr("[error] [login] flow | name\n    [2026]"), Not(HasSubstr("chatter"))));
 }
 
-TEST(Logger, CountsAFloodOfLinesOfAKindInsteadOfWritingThem)
+TEST(Logger, KeepsEachLineOfABulkChangeAndCountsRepeatsInstead)
 {
     Scheduler::shared().freeze();
-    const auto flood = [](const QString& text, int count) {
-        for (int line = 0; line < count; ++line)
-            Logger::warn(LogCategory::push, text + QString::number(line));
-    };
     const auto linesWith = [](const QString& text) { return logText().count(text); };
 
-    flood("Could not decode sync message: ", 10'000);
+    QSet<QString> deleted;
+    for (int file = 0; file < 10'000; ++file) {
+        const QString fileId = QString("f%1-%2").arg(file).arg(file * 7919 % 10'007);
+        Logger::info(LogCategory::network, "Delete file API call started - fileId: " + fileId);
+        Logger::info(LogCategory::network,
+                     "Delete file API call succeeded - fileId: " + fileId + ", statusCode: 200");
+        deleted.insert(fileId);
+    }
+    const QString log = logText();
+    QSet<QString> logged;
+    static const QRegularExpression started("started - fileId: (\\S+)");
+    for (const QRegularExpressionMatch& match : started.globalMatch(log))
+        logged.insert(match.captured(1));
+    EXPECT_EQ(logged, deleted);
+    EXPECT_EQ(log.count("Delete file API call succeeded"), 10'000);
+
+    const auto repeat = [](int count) {
+        for (int line = 0; line < count; ++line)
+            Logger::warn(LogCategory::push, "Could not decode sync message: {}");
+    };
+    repeat(10'000);
     Logger::warn(LogCategory::push, "Another kind of line");
-    EXPECT_EQ(linesWith("Could not decode sync message: "), 20);
+    EXPECT_EQ(linesWith("Could not decode sync message: {}"), 20);
     EXPECT_EQ(linesWith("Another kind of line"), 1);
 
     // The count is told with the first line after the window, and a new window begins.
     Scheduler::shared().advance(60s);
-    flood("Could not decode sync message: ", 30);
-    EXPECT_EQ(linesWith("\"Could not decode sync message: 20…\" repeated 9980 times"), 1);
-    EXPECT_EQ(linesWith("Could not decode sync message: "), 41);
+    repeat(30);
+    EXPECT_EQ(linesWith("\"Could not decode sync message: {}…\" repeated 9980 times"), 1);
+    EXPECT_EQ(linesWith("Could not decode sync message: {}"), 41);
 
     Scheduler::shared().advance(60s);
     Logger::warn(LogCategory::general, "Something else");
     EXPECT_EQ(linesWith("repeated 10 times"), 1);
 
     // A log that is about to be sent, or a program that ends, tells the count so far, and only once.
-    flood("Could not decode sync message: ", 25);
+    repeat(25);
     Logger::tellHeldBackNow();
     Logger::tellHeldBackNow();
     EXPECT_EQ(linesWith("repeated 5 times"), 1);
 }
 
+TEST(Logger, AFloodOfDistinctLinesLeavesTheEarlierLogInPlace)
+{
+    Scheduler::shared().freeze();
+    Logger::info(LogCategory::login, "Signed in before the flood");
+    constexpr int kFlood = 1'000'000;
+    for (int message = 0; message < kFlood; ++message)
+        Logger::warn(LogCategory::push,
+                     QString("Could not decode sync message: {\"seq\": %1, \"ids\": [\"%2\"")
+                         .arg(message)
+                         .arg(message, 12, 16, QChar('0')));
+    Logger::info(LogCategory::login, "Signed out after the flood");
+
+    const QString log = logText();
+    EXPECT_TRUE(log.contains("Signed in before the flood") && log.contains("Signed out after the flood"));
+    const qsizetype written = log.count("Could not decode sync message: ");
+    EXPECT_GT(written, 20'000);
+    EXPECT_LT(written, kFlood / 10);
+
+    Logger::tellHeldBackNow();
+    EXPECT_EQ(logText().count(QString("%1 more lines from here were held back, the first "
+                                      "\"Could not decode sync message: {\"seq\": %2,")
+                                  .arg(kFlood - written)
+                                  .arg(written)),
+              1);
+
+    // The place writes again in the next window.
+    Scheduler::shared().advance(1h);
+    Logger::warn(LogCategory::push, "Could not decode sync message: after the window");
+    EXPECT_TRUE(logText().contains("Could not decode sync message: after the window"));
+}
+
 TEST(Logger, StaysWithinItsSize)
 {
-    for (int line = 0; line < 5000; ++line)
+    // Each place may write only so much within a window, so the clock moves on now and then.
+    Scheduler::shared().freeze();
+    for (int line = 0; line < 5000; ++line) {
+        if (line % 400 == 0)
+            Scheduler::shared().advance(1h);
         Logger::info(LogCategory::general, QString::number(line) + QString(100'000, 'x'));
+    }
     qint64 size = 0;
     for (const QFileInfo& file : QDir(Logger::logFolder()).entryInfoList(QDir::Files))
         size += file.size();

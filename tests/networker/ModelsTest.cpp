@@ -69,6 +69,13 @@ TEST(Models, AccountRecordsHaveTheirWireForm)
     expectWireForm<Drive>(samples::drive, "isDriveAdministrator");
     expectWireForm<ServiceFunction>(samples::serviceFunction);
     expectWireForm<DomainSetting>(samples::domainSetting, "driveLink collaboDriveLink shareDriveLink");
+    // A tenant's policy that names an audience unknown here is kept as it came, and the user with it.
+    const QByteArray newAudiences = with(with(samples::domainSetting, "shareDriveCreatePermission", "OWNER"),
+                                         "migrationToolPermission", "NOBODY");
+    expectWireForm<DomainSetting>(newAudiences, "driveLink collaboDriveLink shareDriveLink");
+    expectWireForm<UserResponse>(
+        with(samples::user, "domainSetting", parseJson(newAudiences)),
+        "userDetail drive accessibleResourceLocations domainSetting serviceFunction theme");
     expectWireForm<LinkSetting>(samples::linkSetting, "useOfficeLink useSecurityLink usePublicLink");
     expectWireForm<QuotaResponse>(
         R"({"total": 6, "unused": 5, "used": 4, "trash": 3, "file": 2, "revision": 1})",
@@ -111,8 +118,8 @@ TEST(Models, ADecodingErrorNamesItsKindAndThePathOfKeys)
          "myPermissionType"},
         {errorIn<SharedFolder>(with(samples::sharedFolder, "permissionType", "read")), dataCorrupted,
          "permissionType"},
-        {errorIn<DomainSetting>(with(samples::domainSetting, "migrationToolPermission", "NOBODY")),
-         dataCorrupted, "migrationToolPermission"},
+        {errorIn<DomainSetting>(with(samples::domainSetting, "migrationToolPermission", 1)), typeMismatch,
+         "migrationToolPermission"},
     };
     for (const auto& [error, kind, path] : cases) {
         ASSERT_TRUE(error) << path.toStdString();

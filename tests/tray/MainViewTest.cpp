@@ -113,7 +113,8 @@ TEST_F(Tray, TheStatusButtonsActOnTheStatusOfTheMoment)
     click(&view, "0 not synced");
 
     EXPECT_THAT(sent, ElementsAre("cancel", "resume", "restart", "window"));
-    EXPECT_THAT(app.events, ElementsAre(menuPauseSync, menuRestartSync, menuRestartSync, syncFailed));
+    // The controller counts the restart as it carries it out.
+    EXPECT_THAT(app.events, ElementsAre(menuPauseSync, menuRestartSync, syncFailed));
 }
 
 TEST_F(Tray, TheBottomBarHeedsARestrictionAndAForcedUpdate)
