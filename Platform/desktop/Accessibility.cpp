@@ -3,7 +3,13 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTextDocumentFragment>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace vantorel::accessibility {
 namespace {
@@ -155,7 +161,69 @@ QAccessibleInterface* roledWidget(const QString&, QObject* object)
     return widget && widget->property(kRole).isValid() ? new RoledWidget(widget) : nullptr;
 }
 
+QAccessible::UpdateHandler g_nextHandler = nullptr;
+
+/// What a field shows for `text`: as many marks, or nothing.
+QString masked(const QLineEdit* field, const QString& text)
+{
+    if (field->echoMode() == QLineEdit::NoEcho)
+        return {};
+    const auto mark = QChar(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field));
+    return QString(text.size(), mark);
+}
+
+void passOn(QAccessibleEvent* event)
+{
+    if (g_nextHandler)
+        return g_nextHandler(event);
+    // Handing the event back to QAccessible would do its own work a second time (a table's change of rows
+    // moves the rows of its cache twice), so it goes to the desktop's bridge as it would without us.
+    if (QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        bridge->notifyAccessibilityUpdate(event);
+}
+
+/// Qt's field masks its text for a screen reader but puts each typed, pasted or cleared character into the
+/// event that tells of the change, and the bridge sends that text to every program on the accessibility bus.
+/// Such an event goes on with marks in place of the characters, at the same places.
+void guardSecrets(QAccessibleEvent* event)
+{
+    const auto* field = qobject_cast<const QLineEdit*>(event->object());
+    if (!field || field->echoMode() == QLineEdit::Normal)
+        return passOn(event);
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent mask(event->object(), inserted->changePosition(),
+                                        masked(field, inserted->textInserted()));
+        return passOn(&mask);
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent mask(event->object(), removed->changePosition(),
+                                        masked(field, removed->textRemoved()));
+        return passOn(&mask);
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent mask(event->object(), updated->changePosition(),
+                                        masked(field, updated->textRemoved()),
+                                        masked(field, updated->textInserted()));
+        return passOn(&mask);
+    }
+    default: return passOn(event);
+    }
+}
+
 } // namespace
+
+void setSecret(QLineEdit* field)
+{
+    [[maybe_unused]] static const bool isInstalled = [] {
+        g_nextHandler = QAccessible::installUpdateHandler(guardSecrets);
+        return true;
+    }();
+    field->setEchoMode(QLineEdit::Password);
+}
 
 void setRole(QWidget* widget, QAccessible::Role role)
 {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace vantorel::accessibility {
@@ -18,6 +19,11 @@ void setButton(QWidget* button);
 /// A window that opens from `owner`, as a menu from its button, lies in the tree beneath `owner` while it is
 /// shown. Otherwise a popup is nobody's child, and a screen reader that walks the tree never finds it.
 void setOwner(QWidget* window, QWidget* owner);
+
+/// Makes `field` one for a secret, such as a password: it shows a mask, and neither its accessible text nor
+/// any event about it carries a character of what is typed. A screen reader hears that a character was typed
+/// or removed, never which. The same holds for every other field that masks what it holds.
+void setSecret(QLineEdit* field);
 
 /// Has a screen reader say `text` once, without moving the focus: an error, a confirmation, a count that
 /// changed. It goes out through a notification of the window of `near`, and only while that window shows.
