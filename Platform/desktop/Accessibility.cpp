@@ -182,14 +182,17 @@ void passOn(QAccessibleEvent* event)
         bridge->notifyAccessibilityUpdate(event);
 }
 
+bool isPageTab(const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->property(kRole).toInt() == QAccessible::PageTab;
+}
+
 /// Qt's field masks its text for a screen reader but puts each typed, pasted or cleared character into the
 /// event that tells of the change, and the bridge sends that text to every program on the accessibility bus.
 /// Such an event goes on with marks in place of the characters, at the same places.
-void guardSecrets(QAccessibleEvent* event)
+void passOnMasked(const QLineEdit* field, QAccessibleEvent* event)
 {
-    const auto* field = qobject_cast<const QLineEdit*>(event->object());
-    if (!field || field->echoMode() == QLineEdit::Normal)
-        return passOn(event);
     switch (event->type()) {
     case QAccessible::TextInserted: {
         const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
@@ -214,14 +217,37 @@ void guardSecrets(QAccessibleEvent* event)
     }
 }
 
+/// Where the desktop's bridge would tell a screen reader something untrue or secret, the event is mended on
+/// its way there.
+void mend(QAccessibleEvent* event)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(event->object());
+        field && field->echoMode() != QLineEdit::Normal)
+        return passOnMasked(field, event);
+    // A tab is selected, not checked, and the bridge would say of a switched tab only that it is not checked.
+    // `setRole` tells of its selection instead.
+    if (event->type() == QAccessible::StateChanged && isPageTab(event->object())) {
+        QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        changed.checked = false;
+        if (changed == QAccessible::State())
+            return;
+    }
+    passOn(event);
+}
+
+void installMends()
+{
+    [[maybe_unused]] static const bool isInstalled = [] {
+        g_nextHandler = QAccessible::installUpdateHandler(mend);
+        return true;
+    }();
+}
+
 } // namespace
 
 void setSecret(QLineEdit* field)
 {
-    [[maybe_unused]] static const bool isInstalled = [] {
-        g_nextHandler = QAccessible::installUpdateHandler(guardSecrets);
-        return true;
-    }();
+    installMends();
     field->setEchoMode(QLineEdit::Password);
 }
 
@@ -231,14 +257,15 @@ void setRole(QWidget* widget, QAccessible::Role role)
         QAccessible::installFactory(roledWidget);
         return true;
     }();
+    installMends();
     widget->setProperty(kRole, int(role));
-    // Qt tells of a tab's change as of a check box's; a screen reader says that a tab is now selected.
+    // Qt tells of a tab's change as of a check box's. The bridge drops a change of the selected state, but
+    // makes one of a change of selection, with the state that the tab reports.
     auto* tab = qobject_cast<QAbstractButton*>(widget);
     if (tab && role == QAccessible::PageTab) {
-        QObject::connect(tab, &QAbstractButton::toggled, tab, [tab] {
-            QAccessible::State selected;
-            selected.selected = true;
-            QAccessibleStateChangeEvent event(tab, selected);
+        QObject::connect(tab, &QAbstractButton::toggled, tab, [tab](bool isSelected) {
+            QAccessibleEvent event(tab,
+                                   isSelected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
             QAccessible::updateAccessibility(&event);
         });
     }

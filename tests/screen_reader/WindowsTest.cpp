@@ -1,0 +1,160 @@
+#include "Common/Localization.h"
+#include "Platform/desktop/Window.h"
+#include "downloads/DownloadManagerView.h"
+#include "downloads/DownloadViewModel.h"
+#include "settings/AppSettingsManager.h"
+#include "settings/SettingViewModel.h"
+#include "settings/SettingsView.h"
+#include "tests/screen_reader/ScreenReaderFixture.h"
+#include "tests/support/RecordingApp.h"
+#include "tests/support/TestServer.h"
+#include "tests/tray/TrayFixture.h"
+#include "tray/FailConflictView.h"
+
+// The program's windows as a screen reader meets them, driven by the keyboard alone.
+
+namespace vantorel::test {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+SyncInfo failure(const QString& name)
+{
+    SyncInfo report = reportOn(name, SyncStatus::error);
+    report.failedReason = "No room";
+    return report;
+}
+
+SyncInfo conflict(const QString& name)
+{
+    SyncInfo report = reportOn(name, SyncStatus::completed, SyncTask::Kind::conflict);
+    report.task.remoteFile = FileInfo{.name = "theirs.txt", .updateTime = "no time"};
+    return report;
+}
+
+QList<DownloadedFile> files(const QStringList& names)
+{
+    QList<DownloadedFile> list;
+    for (const QString& name : names)
+        list.append({name, name + ".txt", 1024, QDateTime::fromSecsSinceEpoch(0)});
+    return list;
+}
+
+struct Windows : ScreenReading {
+    enum class Kind { settings, failConflict, downloads };
+
+    Windows()
+    {
+        setAppLanguage("en");
+        settingsModel.isLoggedIn.set(true);
+        sync.updateReports({}, ReportList(failed), ReportList(conflicted));
+        downloads.reload(DownloadedFilesReport{files({"m1", "m2"}), {}, files({"r1"})});
+    }
+
+    void open(Kind kind)
+    {
+        switch (kind) {
+        case Kind::settings: return open(new SettingsView(manager.settingsStorage(), settingsModel, app));
+        case Kind::failConflict: return open(new FailConflictView(sync));
+        case Kind::downloads: return open(new DownloadManagerView(downloads, app));
+        }
+    }
+
+    void open(QWidget* content)
+    {
+        window.reset();
+        window = std::make_unique<Window>(WindowOptions{.title = "Window"}, content);
+        window->bringToFront();
+        if (!waitFor([this] { return reader.window("Window").has_value(); }))
+            throw std::runtime_error("The window is not on the bus");
+        catchUp();
+    }
+
+    void catchUp() const { reader.catchUp(window.get()); }
+
+    /// Presses `key`, and answers what the screen reader was told of it.
+    QList<Heard> afterPressing(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        reader.clear();
+        press(key, modifiers);
+        catchUp();
+        return reader.heard();
+    }
+
+    /// What the focus is on, as the screen reader heard it last: "role name".
+    QString focus() const
+    {
+        const std::optional<Heard> focus = reader.lastFocus();
+        return focus ? focus->role + ' ' + focus->name : QString();
+    }
+
+    /// Tabs on until the screen reader hears the focus on `name`.
+    void tabTo(const QString& name)
+    {
+        for (int presses = 0; presses < 20; ++presses) {
+            afterPressing(Qt::Key_Tab);
+            if (reader.lastFocus() && reader.lastFocus()->name == name)
+                return;
+        }
+        throw std::runtime_error("Tab never reaches " + name.toStdString());
+    }
+
+    Remote find(const QString& role, const QString& name) const
+    {
+        const std::optional<Remote> found = reader.find(*reader.window("Window"), role, name);
+        if (!found)
+            throw std::runtime_error("No " + role.toStdString() + " " + name.toStdString());
+        return *found;
+    }
+
+    TestServer server;
+    RecordingApp app;
+    AppSettingsManager manager;
+    SettingViewModel settingsModel;
+    QList<SyncInfo> failed{failure("a.txt"), failure("b.txt")};
+    QList<SyncInfo> conflicted{conflict("c.txt"), conflict("d.txt")};
+    SyncViewModel sync;
+    DownloadViewModel downloads;
+    std::unique_ptr<Window> window;
+};
+
+QStringList lines(const QList<Heard>& heard)
+{
+    QStringList lines;
+    for (const Heard& each : heard)
+        lines << each.line();
+    return lines;
+}
+
+TEST_F(Windows, ASwitchedTabIsHeardAsSelected)
+{
+    using enum Kind;
+    const struct {
+        Kind window;
+        QString shown;
+        QString chosen;
+    } cases[]{
+        {settings, "General", "About"},
+        {failConflict, "Failed", "Conflicts"},
+        {downloads, "All (3)", "My Drive (2)"},
+    };
+    for (const auto& [kind, shown, chosen] : cases) {
+        SCOPED_TRACE(chosen.toStdString());
+        open(kind);
+        tabTo(chosen);
+        const QStringList heard = lines(afterPressing(Qt::Key_Space));
+        EXPECT_THAT(heard, Contains("object:state-changed:selected 1: page tab " + chosen));
+        EXPECT_THAT(heard, Contains("object:state-changed:selected 0: page tab " + shown));
+        // A tab is never a check box that was unchecked.
+        EXPECT_TRUE(std::ranges::none_of(heard, [](const QString& line) {
+            return line.startsWith("object:state-changed:checked 0: page tab");
+        })) << heard.join('\n').toStdString();
+        EXPECT_THAT(reader.states(find("page tab", chosen)), Contains("selected"));
+        EXPECT_THAT(reader.states(find("page tab", shown)), Not(Contains("selected")));
+    }
+}
+
+} // namespace
+} // namespace vantorel::test
