@@ -1,6 +1,7 @@
 #include "Platform/desktop/Accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,12 +244,50 @@ void installMends()
     }();
 }
 
+/// Sends out the focus of the view's current item once the view has told of its own focus, which it does
+/// after that of the item.
+class CurrentItemOnFocus : public QObject {
+public:
+    explicit CurrentItemOnFocus(QAbstractItemView* view)
+        : QObject(view)
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            QMetaObject::invokeMethod(this, [view] { focusCurrentItem(view); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void setSecret(QLineEdit* field)
 {
     installMends();
     field->setEchoMode(QLineEdit::Password);
+}
+
+void sayCurrentItemOnFocus(QAbstractItemView* view)
+{
+    new CurrentItemOnFocus(view);
+}
+
+void focusCurrentItem(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!QAccessible::isActive() || !view->hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = items ? items->tableInterface() : nullptr;
+    if (QAccessibleInterface* item = table ? table->cellAt(current.row(), current.column()) : nullptr) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void setRole(QWidget* widget, QAccessible::Role role)

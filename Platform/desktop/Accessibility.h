@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +25,14 @@ void setOwner(QWidget* window, QWidget* owner);
 /// any event about it carries a character of what is typed. A screen reader hears that a character was typed
 /// or removed, never which. The same holds for every other field that masks what it holds.
 void setSecret(QLineEdit* field);
+
+/// Has a screen reader say the current item of `view` whenever the view takes the focus, as it does when the
+/// keyboard moves from one item to another.
+void sayCurrentItemOnFocus(QAbstractItemView* view);
+
+/// Tells a screen reader that the focus is on the current item of `view`, if the view has the focus: for an
+/// item that has become current without a move of the keyboard, such as the one after a row that went.
+void focusCurrentItem(QAbstractItemView* view);
 
 /// Has a screen reader say `text` once, without moving the focus: an error, a confirmation, a count that
 /// changed. It goes out through a notification of the window of `near`, and only while that window shows.

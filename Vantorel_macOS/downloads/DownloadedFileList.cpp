@@ -211,6 +211,7 @@ QTableView* rowsOf(DownloadViewModel& viewModel)
     rows->verticalHeader()->setDefaultSectionSize(kRowHeight);
     rows->setItemDelegate(new FileDelegate(viewModel, rows));
     rows->setModel(new FileModel(viewModel, rows));
+    accessibility::sayCurrentItemOnFocus(rows);
     return rows;
 }
 

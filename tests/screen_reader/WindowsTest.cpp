@@ -156,5 +156,63 @@ TEST_F(Windows, ASwitchedTabIsHeardAsSelected)
     }
 }
 
+TEST_F(Windows, AListThatTakesTheFocusSaysItsCurrentRowAndDownGoesToTheNext)
+{
+    using enum Kind;
+    const struct {
+        Kind window;
+        QString tab;
+        QString first;
+        QString second;
+    } cases[]{
+        {failConflict, {}, "list item a.txt, No room", "list item b.txt, No room"},
+        // A conflict says its file and both versions.
+        {failConflict, "Conflicts", "list item c.txt, c.txt 2026-03-09 14:05, theirs.txt",
+         "list item d.txt, d.txt 2026-03-09 14:05, theirs.txt"},
+        {downloads, {}, "cell m1.txt", "cell m2.txt"},
+    };
+    for (const auto& [kind, tab, first, second] : cases) {
+        SCOPED_TRACE(first.toStdString());
+        open(kind);
+        if (!tab.isEmpty()) {
+            tabTo(tab);
+            afterPressing(Qt::Key_Space);
+        }
+        for (int presses = 0; presses < 8 && !focus().startsWith(first.section(' ', 0, 0)); ++presses)
+            afterPressing(Qt::Key_Tab);
+        EXPECT_EQ(focus(), first) << said();
+        afterPressing(Qt::Key_Down);
+        EXPECT_EQ(focus(), second) << said();
+    }
+}
+
+TEST_F(Windows, APickerSaysItsLabelAndValueAndItsOpenListTheCurrentChoice)
+{
+    open(Kind::settings);
+    const struct {
+        QString label;
+        QString value;
+        QString next;
+    } cases[]{
+        {"To free up space, make files online-only when they have not been used for a while.", "Never",
+         "After 1 day"},
+        {"Language", "English", "한국어"},
+    };
+    for (const auto& [label, value, next] : cases) {
+        SCOPED_TRACE(label.toStdString());
+        tabTo(value);
+        EXPECT_EQ(focus(), "combo box " + value);
+        EXPECT_THAT(reader.labels(find("combo box", value)), Contains(label));
+
+        afterPressing(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(focus(), "list item " + value) << said();
+        EXPECT_THAT(reader.states(reader.lastFocus()->source), Contains("selected"));
+        afterPressing(Qt::Key_Down);
+        EXPECT_EQ(focus(), "list item " + next) << said();
+        afterPressing(Qt::Key_Escape);
+        EXPECT_EQ(focus(), "combo box " + value) << said();
+    }
+}
+
 } // namespace
 } // namespace vantorel::test

@@ -74,6 +74,7 @@ ItemListView::ItemListView(ItemDelegate* delegate)
     setFrameShape(NoFrame);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    accessibility::sayCurrentItemOnFocus(this);
 }
 
 void ItemListView::setRows(int count, Rows rows)
