@@ -214,5 +214,25 @@ TEST_F(Windows, APickerSaysItsLabelAndValueAndItsOpenListTheCurrentChoice)
     }
 }
 
+TEST_F(Windows, AfterARowIsRemovedTheRowThatTakesItsPlaceIsSaidAndTheKeyboardIsOnItsRow)
+{
+    open(Kind::failConflict);
+    sync.deleteFailedItem.subscribe(window.get(), [this](const QString&) {
+        failed.removeFirst();
+        sync.updateReports({}, ReportList(failed), ReportList(conflicted));
+    });
+    tabTo("a.txt, No room");
+    afterPressing(Qt::Key_Right);
+    EXPECT_THAT(reader.announcements(), Contains("Remove from list"));
+
+    afterPressing(Qt::Key_Return);
+    EXPECT_EQ(focus(), "push button OK");
+
+    afterPressing(Qt::Key_Return);
+    ASSERT_EVENTUALLY(failed.size() == 1);
+    catchUp();
+    EXPECT_EQ(focus(), "list item b.txt, No room") << said();
+}
+
 } // namespace
 } // namespace vantorel::test
