@@ -95,7 +95,7 @@ void FailConflictView::askToDeleteAll()
     const bool isFailed = isOnFailedTab();
     if ((isFailed ? m_viewModel.failedItems() : m_viewModel.conflictedItems()).isEmpty())
         return;
-    ask(localized("list_fail_crash_delete_all_alert"), [this, isFailed] {
+    ask(localized("list_fail_crash_delete_all_alert"), {}, [this, isFailed] {
         track(isFailed ? BrannicEventType::syncFailedDeleteAll : BrannicEventType::syncConflictDeleteAll);
         (isFailed ? m_viewModel.deleteAllFailedItems : m_viewModel.deleteAllConflictedItems).send();
     });
@@ -104,7 +104,9 @@ void FailConflictView::askToDeleteAll()
 void FailConflictView::askToDelete(const SyncedItemModel& item)
 {
     m_viewModel.pendingDeletedItem = item;
-    ask(localized("list_fail_crash_delete_alert"), [this] { deleteItem(m_viewModel.pendingDeletedItem); });
+    // Rows move as reports come in, so the question names the file that it is about.
+    ask(localized("list_fail_crash_delete_alert"), item.name,
+        [this] { deleteItem(m_viewModel.pendingDeletedItem); });
 }
 
 void FailConflictView::deleteItem(const std::optional<SyncedItemModel>& item)
@@ -116,9 +118,9 @@ void FailConflictView::deleteItem(const std::optional<SyncedItemModel>& item)
     m_viewModel.deleteFailedItem.send(localId);
 }
 
-void FailConflictView::ask(const QString& question, Action onConfirm)
+void FailConflictView::ask(const QString& question, const QString& detail, Action onConfirm)
 {
-    (new DriveAlert(question, {}, localized("alert_confirm"), localized("alert_cancel"),
+    (new DriveAlert(question, detail, localized("alert_confirm"), localized("alert_cancel"),
                     std::move(onConfirm)))
         ->showOver(this);
 }

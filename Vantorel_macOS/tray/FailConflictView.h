@@ -25,7 +25,7 @@ private:
     void askToDeleteAll();
     void askToDelete(const SyncedItemModel& item);
     void deleteItem(const std::optional<SyncedItemModel>& item);
-    void ask(const QString& question, Action onConfirm);
+    void ask(const QString& question, const QString& detail, Action onConfirm);
     void track(BrannicEventType event) const;
 
     SyncViewModel& m_viewModel;

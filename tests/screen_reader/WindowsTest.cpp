@@ -226,6 +226,10 @@ TEST_F(Windows, AfterARowIsRemovedTheRowThatTakesItsPlaceIsSaidAndTheKeyboardIsO
     EXPECT_THAT(reader.announcements(), Contains("Remove from list"));
 
     afterPressing(Qt::Key_Return);
+    // The question names the file that it is about.
+    const std::optional<Remote> question = reader.find(*reader.window("Window"), "dialog");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(reader.description(*question), "a.txt");
     EXPECT_EQ(focus(), "push button OK");
 
     afterPressing(Qt::Key_Return);
