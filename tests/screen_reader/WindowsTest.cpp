@@ -238,5 +238,20 @@ TEST_F(Windows, AfterARowIsRemovedTheRowThatTakesItsPlaceIsSaidAndTheKeyboardIsO
     EXPECT_EQ(focus(), "list item b.txt, No room") << said();
 }
 
+TEST_F(Windows, ADownloadedFileSaysWhetherItIsTicked)
+{
+    open(Kind::downloads);
+    tabTo("m1.txt");
+    const Remote row = find("cell", "m1.txt");
+    EXPECT_TRUE(reader.description(row).startsWith("Not selected, "))
+        << reader.description(row).toStdString();
+
+    const QList<Heard> heard = afterPressing(Qt::Key_Space);
+    EXPECT_TRUE(reader.description(row).startsWith("Selected, ")) << reader.description(row).toStdString();
+    EXPECT_THAT(reader.states(row), Contains("checked"));
+    EXPECT_THAT(lines(heard), Contains("object:property-change:accessible-description 0: cell m1.txt"));
+    EXPECT_THAT(reader.announcements(), Contains("1 selected (1.0 KB)"));
+}
+
 } // namespace
 } // namespace vantorel::test
