@@ -1,6 +1,7 @@
 #include "tray/FailConflictView.h"
 
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/Workspace.h"
 #include "status/SyncViewModel.h"
 #include "toolkit/Button.h"
@@ -37,7 +38,7 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
     , m_viewModel(syncViewModel)
     , m_tabs(new SegmentedBar(
           {localized("list_fail_crash_failtab"), localized("list_fail_crash_crashtab")},
-          [this](int) { showSelectedTab(); }, kMargin, kMargin))
+          [this](int) { switchTab(); }, kMargin, kMargin))
     , m_failedList(new ErrorListView(
           localized("list_fail_crash_failtab_desc"), localized("list_fail_crash_failtab_count"),
           new FailItemView([this](const auto& item) { askToDelete(item); }, openHelp)))
@@ -73,6 +74,13 @@ void FailConflictView::showSelectedTab()
     m_failedList->setVisible(isOnFailedTab());
     m_retryButton->setVisible(isOnFailedTab());
     m_conflictedList->setVisible(!isOnFailedTab());
+}
+
+/// A screen reader hears that the tab is selected, and then what its page holds.
+void FailConflictView::switchTab()
+{
+    showSelectedTab();
+    accessibility::announce(m_tabs, (isOnFailedTab() ? m_failedList : m_conflictedList)->summary());
 }
 
 void FailConflictView::refresh()

@@ -19,6 +19,7 @@ public:
 private:
     bool isOnFailedTab() const;
     void showSelectedTab();
+    void switchTab();
     void refresh();
 
     void retry();

@@ -131,16 +131,21 @@ QStringList lines(const QList<Heard>& heard)
 TEST_F(Windows, ASwitchedTabIsHeardAsSelected)
 {
     using enum Kind;
+    // The page says what it holds where its tab does not: a settings page's heading is the tab's name, and a
+    // download tab counts its files.
     const struct {
         Kind window;
         QString shown;
         QString chosen;
+        QString page;
     } cases[]{
-        {settings, "General", "About"},
-        {failConflict, "Failed", "Conflicts"},
-        {downloads, "All (3)", "My Drive (2)"},
+        {settings, "General", "About", {}},
+        {failConflict, "Failed", "Conflicts", "Conflicted items: 2"},
+        {downloads, "All (3)", "My Drive (2)", {}},
+        // The window's model keeps the tab that was chosen last.
+        {downloads, "My Drive (2)", "Collaborative drives (0)", "There are no downloaded files here."},
     };
-    for (const auto& [kind, shown, chosen] : cases) {
+    for (const auto& [kind, shown, chosen, page] : cases) {
         SCOPED_TRACE(chosen.toStdString());
         open(kind);
         tabTo(chosen);
@@ -151,6 +156,7 @@ TEST_F(Windows, ASwitchedTabIsHeardAsSelected)
         EXPECT_TRUE(std::ranges::none_of(heard, [](const QString& line) {
             return line.startsWith("object:state-changed:checked 0: page tab");
         })) << heard.join('\n').toStdString();
+        EXPECT_EQ(reader.announcements(), page.isEmpty() ? QStringList() : QStringList{page});
         EXPECT_THAT(reader.states(find("page tab", chosen)), Contains("selected"));
         EXPECT_THAT(reader.states(find("page tab", shown)), Not(Contains("selected")));
     }
