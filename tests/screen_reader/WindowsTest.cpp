@@ -218,6 +218,14 @@ TEST_F(Windows, APickerSaysItsLabelAndValueAndItsOpenListTheCurrentChoice)
         afterPressing(Qt::Key_Escape);
         EXPECT_EQ(focus(), "combo box " + value) << said();
     }
+
+    // A choice is heard as the picker's new value.
+    for (int presses = 0; presses < 8 && focus() != "combo box Never"; ++presses)
+        afterPressing(Qt::Key_Backtab);
+    afterPressing(Qt::Key_Down, Qt::AltModifier);
+    afterPressing(Qt::Key_Down);
+    afterPressing(Qt::Key_Return);
+    EXPECT_EQ(focus(), "combo box After 1 day") << said();
 }
 
 TEST_F(Windows, AfterARowIsRemovedTheRowThatTakesItsPlaceIsSaidAndTheKeyboardIsOnItsRow)
