@@ -17,7 +17,6 @@ namespace vantorel::test {
 namespace {
 
 using testing::Contains;
-using testing::IsEmpty;
 using testing::Not;
 
 SyncInfo failure(const QString& name)
