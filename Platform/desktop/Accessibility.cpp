@@ -178,8 +178,10 @@ void passOn(QAccessibleEvent* event)
     if (g_nextHandler)
         return g_nextHandler(event);
     // Handing the event back to QAccessible would do its own work a second time (a table's change of rows
-    // moves the rows of its cache twice), so it goes to the desktop's bridge as it would without us.
-    if (QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+    // moves the rows of its cache twice), so it goes to the desktop's bridge as it would without us: only
+    // while a screen reader is there.
+    QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (bridge && QAccessible::isActive())
         bridge->notifyAccessibilityUpdate(event);
 }
 
