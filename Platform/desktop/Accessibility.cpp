@@ -231,9 +231,13 @@ void mend(QAccessibleEvent* event)
     // `setRole` tells of its selection instead.
     if (event->type() == QAccessible::StateChanged && isPageTab(event->object())) {
         QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-        changed.checked = false;
-        if (changed == QAccessible::State())
+        if (changed.checked) {
+            changed.checked = false;
+            QAccessibleStateChangeEvent rest(event->object(), changed);
+            if (!(changed == QAccessible::State()))
+                passOn(&rest);
             return;
+        }
     }
     passOn(event);
 }
