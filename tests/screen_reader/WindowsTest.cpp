@@ -266,5 +266,16 @@ TEST_F(Windows, ADownloadedFileSaysWhetherItIsTicked)
     EXPECT_THAT(reader.announcements(), Contains("1 selected (1.0 KB)"));
 }
 
+TEST_F(Windows, AWindowThatClosesSaysNothingOfWhatChangesAsItGoes)
+{
+    open(Kind::downloads);
+    // As the program does: the list is emptied once the window closes.
+    window->closed.subscribe(window.get(), [this] { downloads.clear(); });
+    tabTo("m1.txt");
+    afterPressing(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(reader.announcements(), QStringList()) << said();
+}
+
 } // namespace
 } // namespace vantorel::test
