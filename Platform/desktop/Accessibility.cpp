@@ -221,7 +221,10 @@ void passOnMasked(const QLineEdit* field, QAccessibleEvent* event)
 }
 
 /// Where the desktop's bridge would tell a screen reader something untrue or secret, the event is mended on
-/// its way there.
+/// its way there. Of a change of state the bridge passes on checked, focused, enabled, showing and active,
+/// but neither selected nor expanded nor busy; a change of selection becomes the selected state of its
+/// object; a change of name or description goes without the new text, save a picker's name; an alert and a
+/// change of active descendant go nowhere; a change of text goes with the text itself.
 void mend(QAccessibleEvent* event)
 {
     if (const auto* field = qobject_cast<const QLineEdit*>(event->object());
