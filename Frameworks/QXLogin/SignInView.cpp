@@ -87,7 +87,7 @@ SignInView::SignInView(const QString& account)
 {
     auto* logo = label({}, font(), Qt::AlignHCenter);
     logo->setPixmap(QApplication::windowIcon().pixmap(QSize(64, 64), devicePixelRatio()));
-    m_password->setEchoMode(QLineEdit::Password);
+    accessibility::setSecret(m_password);
     m_keepLogin->setFont(Fonts::defaultFont());
     m_keepLogin->setStyle(&MarkStyle::shared());
     m_message->setObjectName("message");

@@ -1,9 +1,16 @@
 #include "Platform/desktop/Accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTextDocumentFragment>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace vantorel::accessibility {
 namespace {
@@ -155,7 +162,142 @@ QAccessibleInterface* roledWidget(const QString&, QObject* object)
     return widget && widget->property(kRole).isValid() ? new RoledWidget(widget) : nullptr;
 }
 
+QAccessible::UpdateHandler g_nextHandler = nullptr;
+
+/// What a field shows for `text`: as many marks, or nothing.
+QString masked(const QLineEdit* field, const QString& text)
+{
+    if (field->echoMode() == QLineEdit::NoEcho)
+        return {};
+    const auto mark = QChar(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field));
+    return QString(text.size(), mark);
+}
+
+void passOn(QAccessibleEvent* event)
+{
+    if (g_nextHandler)
+        return g_nextHandler(event);
+    // Handing the event back to QAccessible would do its own work a second time (a table's change of rows
+    // moves the rows of its cache twice), so it goes to the desktop's bridge as it would without us: only
+    // while a screen reader is there.
+    QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (bridge && QAccessible::isActive())
+        bridge->notifyAccessibilityUpdate(event);
+}
+
+bool isPageTab(const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->property(kRole).toInt() == QAccessible::PageTab;
+}
+
+/// Qt's field masks its text for a screen reader but puts each typed, pasted or cleared character into the
+/// event that tells of the change, and the bridge sends that text to every program on the accessibility bus.
+/// Such an event goes on with marks in place of the characters, at the same places.
+void passOnMasked(const QLineEdit* field, QAccessibleEvent* event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent mask(event->object(), inserted->changePosition(),
+                                        masked(field, inserted->textInserted()));
+        return passOn(&mask);
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent mask(event->object(), removed->changePosition(),
+                                        masked(field, removed->textRemoved()));
+        return passOn(&mask);
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent mask(event->object(), updated->changePosition(),
+                                        masked(field, updated->textRemoved()),
+                                        masked(field, updated->textInserted()));
+        return passOn(&mask);
+    }
+    default: return passOn(event);
+    }
+}
+
+/// Where the desktop's bridge would tell a screen reader something untrue or secret, the event is mended on
+/// its way there. Of a change of state the bridge passes on checked, focused, enabled, showing and active,
+/// but neither selected nor expanded nor busy; a change of selection becomes the selected state of its
+/// object; a change of name or description goes without the new text, save a picker's name; an alert and a
+/// change of active descendant go nowhere; a change of text goes with the text itself.
+void mend(QAccessibleEvent* event)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(event->object());
+        field && field->echoMode() != QLineEdit::Normal)
+        return passOnMasked(field, event);
+    // A tab is selected, not checked, and the bridge would say of a switched tab only that it is not checked.
+    // `setRole` tells of its selection instead.
+    if (event->type() == QAccessible::StateChanged && isPageTab(event->object())) {
+        QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        if (changed.checked) {
+            changed.checked = false;
+            QAccessibleStateChangeEvent rest(event->object(), changed);
+            if (!(changed == QAccessible::State()))
+                passOn(&rest);
+            return;
+        }
+    }
+    passOn(event);
+}
+
+void installMends()
+{
+    [[maybe_unused]] static const bool isInstalled = [] {
+        g_nextHandler = QAccessible::installUpdateHandler(mend);
+        return true;
+    }();
+}
+
+/// Sends out the focus of the view's current item once the view has told of its own focus, which it does
+/// after that of the item.
+class CurrentItemOnFocus : public QObject {
+public:
+    explicit CurrentItemOnFocus(QAbstractItemView* view)
+        : QObject(view)
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            QMetaObject::invokeMethod(this, [view] { focusCurrentItem(view); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void setSecret(QLineEdit* field)
+{
+    installMends();
+    field->setEchoMode(QLineEdit::Password);
+}
+
+void sayCurrentItemOnFocus(QAbstractItemView* view)
+{
+    new CurrentItemOnFocus(view);
+}
+
+void focusCurrentItem(QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!QAccessible::isActive() || !view->hasFocus() || !current.isValid())
+        return;
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = items ? items->tableInterface() : nullptr;
+    if (QAccessibleInterface* item = table ? table->cellAt(current.row(), current.column()) : nullptr) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
 
 void setRole(QWidget* widget, QAccessible::Role role)
 {
@@ -163,14 +305,15 @@ void setRole(QWidget* widget, QAccessible::Role role)
         QAccessible::installFactory(roledWidget);
         return true;
     }();
+    installMends();
     widget->setProperty(kRole, int(role));
-    // Qt tells of a tab's change as of a check box's; a screen reader says that a tab is now selected.
+    // Qt tells of a tab's change as of a check box's. The bridge drops a change of the selected state, but
+    // makes one of a change of selection, with the state that the tab reports.
     auto* tab = qobject_cast<QAbstractButton*>(widget);
     if (tab && role == QAccessible::PageTab) {
-        QObject::connect(tab, &QAbstractButton::toggled, tab, [tab] {
-            QAccessible::State selected;
-            selected.selected = true;
-            QAccessibleStateChangeEvent event(tab, selected);
+        QObject::connect(tab, &QAbstractButton::toggled, tab, [tab](bool isSelected) {
+            QAccessibleEvent event(tab,
+                                   isSelected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
             QAccessible::updateAccessibility(&event);
         });
     }

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QString>
 
+class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace vantorel::accessibility {
@@ -18,6 +20,19 @@ void setButton(QWidget* button);
 /// A window that opens from `owner`, as a menu from its button, lies in the tree beneath `owner` while it is
 /// shown. Otherwise a popup is nobody's child, and a screen reader that walks the tree never finds it.
 void setOwner(QWidget* window, QWidget* owner);
+
+/// Makes `field` one for a secret, such as a password: it shows a mask, and neither its accessible text nor
+/// any event about it carries a character of what is typed. A screen reader hears that a character was typed
+/// or removed, never which. The same holds for every other field that masks what it holds.
+void setSecret(QLineEdit* field);
+
+/// Has a screen reader say the current item of `view` whenever the view takes the focus, as it does when the
+/// keyboard moves from one item to another.
+void sayCurrentItemOnFocus(QAbstractItemView* view);
+
+/// Tells a screen reader that the focus is on the current item of `view`, if the view has the focus: for an
+/// item that has become current without a move of the keyboard, such as the one after a row that went.
+void focusCurrentItem(QAbstractItemView* view);
 
 /// Has a screen reader say `text` once, without moving the focus: an error, a confirmation, a count that
 /// changed. It goes out through a notification of the window of `near`, and only while that window shows.

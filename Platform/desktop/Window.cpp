@@ -107,9 +107,11 @@ void Window::keyPressEvent(QKeyEvent* event)
 void Window::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous() && !m_options.isClosable)
-        event->ignore();
-    else
-        closed.send();
+        return event->ignore();
+    // Hidden before anyone hears of it, so that what they change as it goes, such as emptying its list, is
+    // neither shown nor told to a screen reader, which would find nothing there when it asked what was said.
+    hide();
+    closed.send();
 }
 
 QSize Window::fittingSize() const

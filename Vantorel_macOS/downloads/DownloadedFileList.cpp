@@ -70,7 +70,8 @@ public:
         const DownloadedFile& file = m_viewModel.file(index.row());
         switch (role) {
         case Qt::DisplayRole: return file.name;
-        case Qt::AccessibleDescriptionRole: return sizeOf(file) + ", " + lastUseOf(file);
+        case Qt::AccessibleDescriptionRole:
+            return tickText(index.row()) + ", " + sizeOf(file) + ", " + lastUseOf(file);
         case Qt::CheckStateRole: return m_viewModel.isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
         default: return {};
         }
@@ -82,6 +83,13 @@ public:
     }
 
 private:
+    /// The desktop's bridge tells a screen reader neither that a cell can be ticked nor, under the name that
+    /// screen readers look for, that it can be toggled: so the row says in words whether it is ticked.
+    QString tickText(int row) const
+    {
+        return localized(m_viewModel.isChecked(row) ? "download_row_ticked" : "download_row_unticked");
+    }
+
     const DownloadViewModel& m_viewModel;
 };
 
@@ -211,6 +219,7 @@ QTableView* rowsOf(DownloadViewModel& viewModel)
     rows->verticalHeader()->setDefaultSectionSize(kRowHeight);
     rows->setItemDelegate(new FileDelegate(viewModel, rows));
     rows->setModel(new FileModel(viewModel, rows));
+    accessibility::sayCurrentItemOnFocus(rows);
     return rows;
 }
 
@@ -237,6 +246,8 @@ void tellTicked(QTableView* rows)
     checked.checked = true;
     QAccessibleStateChangeEvent event(cell, checked);
     QAccessible::updateAccessibility(&event);
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/ComboBox.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Clickable.h"
 #include "toolkit/Images.h"
 #include "toolkit/Layout.h"
@@ -54,6 +55,8 @@ ComboBox::ComboBox(const QString& name, const QStringList& items)
     setAttribute(Qt::WA_Hover);
     setItemDelegate(new ItemDelegate(this));
     addItems(items);
+    // The open list says the current choice, not only how many there are.
+    accessibility::sayCurrentItemOnFocus(view());
 }
 
 void ComboBox::paintEvent(QPaintEvent*)

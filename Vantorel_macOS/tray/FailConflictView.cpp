@@ -1,6 +1,7 @@
 #include "tray/FailConflictView.h"
 
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/Workspace.h"
 #include "status/SyncViewModel.h"
 #include "toolkit/Button.h"
@@ -37,7 +38,7 @@ FailConflictView::FailConflictView(SyncViewModel& syncViewModel)
     , m_viewModel(syncViewModel)
     , m_tabs(new SegmentedBar(
           {localized("list_fail_crash_failtab"), localized("list_fail_crash_crashtab")},
-          [this](int) { showSelectedTab(); }, kMargin, kMargin))
+          [this](int) { switchTab(); }, kMargin, kMargin))
     , m_failedList(new ErrorListView(
           localized("list_fail_crash_failtab_desc"), localized("list_fail_crash_failtab_count"),
           new FailItemView([this](const auto& item) { askToDelete(item); }, openHelp)))
@@ -79,6 +80,13 @@ void FailConflictView::showSelectedTab()
     m_conflictedList->setVisible(!isOnFailedTab());
 }
 
+/// A screen reader hears that the tab is selected, and then what its page holds.
+void FailConflictView::switchTab()
+{
+    showSelectedTab();
+    accessibility::announce(m_tabs, (isOnFailedTab() ? m_failedList : m_conflictedList)->summary());
+}
+
 void FailConflictView::refresh()
 {
     m_failedList->setItems(m_viewModel.failedItems());
@@ -99,7 +107,7 @@ void FailConflictView::askToDeleteAll()
     const bool isFailed = isOnFailedTab();
     if ((isFailed ? m_viewModel.failedItems() : m_viewModel.conflictedItems()).isEmpty())
         return;
-    ask(localized("list_fail_crash_delete_all_alert"), [this, isFailed] {
+    ask(localized("list_fail_crash_delete_all_alert"), {}, [this, isFailed] {
         track(isFailed ? BrannicEventType::syncFailedDeleteAll : BrannicEventType::syncConflictDeleteAll);
         (isFailed ? m_viewModel.deleteAllFailedItems : m_viewModel.deleteAllConflictedItems).send();
     });
@@ -108,7 +116,9 @@ void FailConflictView::askToDeleteAll()
 void FailConflictView::askToDelete(const SyncedItemModel& item)
 {
     m_viewModel.pendingDeletedItem = item;
-    ask(localized("list_fail_crash_delete_alert"), [this] { deleteItem(m_viewModel.pendingDeletedItem); });
+    // Rows move as reports come in, so the question names the file that it is about.
+    ask(localized("list_fail_crash_delete_alert"), item.name,
+        [this] { deleteItem(m_viewModel.pendingDeletedItem); });
 }
 
 void FailConflictView::deleteItem(const std::optional<SyncedItemModel>& item)
@@ -120,9 +130,9 @@ void FailConflictView::deleteItem(const std::optional<SyncedItemModel>& item)
     m_viewModel.deleteFailedItem.send(localId);
 }
 
-void FailConflictView::ask(const QString& question, Action onConfirm)
+void FailConflictView::ask(const QString& question, const QString& detail, Action onConfirm)
 {
-    (new DriveAlert(question, {}, localized("alert_confirm"), localized("alert_cancel"),
+    (new DriveAlert(question, detail, localized("alert_confirm"), localized("alert_cancel"),
                     std::move(onConfirm)))
         ->showOver(this);
 }

@@ -19,13 +19,14 @@ public:
 private:
     bool isOnFailedTab() const;
     void showSelectedTab();
+    void switchTab();
     void refresh();
 
     void retry();
     void askToDeleteAll();
     void askToDelete(const SyncedItemModel& item);
     void deleteItem(const std::optional<SyncedItemModel>& item);
-    void ask(const QString& question, Action onConfirm);
+    void ask(const QString& question, const QString& detail, Action onConfirm);
     void track(BrannicEventType event) const;
 
     SyncViewModel& m_viewModel;

@@ -104,11 +104,12 @@ TEST_F(Accessibility, TabsArePageTabsThatSayWhenTheyAreSelected)
     EXPECT_EQ(chosen, QStringList{"1"});
     EXPECT_TRUE(second->state().selected);
     EXPECT_FALSE(findAccessible(bar, QAccessible::PageTab, "Failed")->state().selected);
-    const auto selections = std::ranges::count_if(hearing.events(), [&](const Hearing::Heard& heard) {
-        return heard.object == second->object() && heard.type == QAccessible::StateChanged
-               && heard.changed.selected;
-    });
-    EXPECT_EQ(selections, 1);
+    // Told as a change of selection, which the desktop's bridge passes on, and never as one of a check.
+    EXPECT_EQ(hearing.count(second->object(), QAccessible::SelectionAdd), 1);
+    EXPECT_EQ(hearing.count(findAccessible(bar, QAccessible::PageTab, "Failed")->object(),
+                            QAccessible::SelectionRemove),
+              1);
+    EXPECT_EQ(hearing.count(second->object(), QAccessible::StateChanged), 0);
     EXPECT_THAT(accessibilityFaults(&window), IsEmpty());
 }
 

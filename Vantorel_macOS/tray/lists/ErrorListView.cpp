@@ -35,6 +35,11 @@ void ErrorListView::setItems(const SyncedItemList& items)
     showItems();
 }
 
+QString ErrorListView::summary() const
+{
+    return m_total->text();
+}
+
 void ErrorListView::showItems()
 {
     m_total->setText(formatted(m_totalFormat, {QString::number(m_items.size())}));

@@ -23,6 +23,9 @@ public:
 
     void setItems(const SyncedItemList& items);
 
+    /// How many items there are, as the tab says it above its rows.
+    QString summary() const;
+
 private:
     void showItems();
 

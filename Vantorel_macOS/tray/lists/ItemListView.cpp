@@ -74,6 +74,7 @@ ItemListView::ItemListView(ItemDelegate* delegate)
     setFrameShape(NoFrame);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    accessibility::sayCurrentItemOnFocus(this);
 }
 
 void ItemListView::setRows(int count, Rows rows)
@@ -88,6 +89,7 @@ void ItemListView::setRows(int count, Rows rows)
 }
 
 /// New rows come in above the others: Enter or Delete must act on the file that the user last heard of.
+/// Once that file is gone, the keyboard is on the row itself of another, which the user is told of.
 void ItemListView::keepCurrent(qint64 reportKey, int row)
 {
     const int count = m_model->rowCount({});
@@ -101,6 +103,8 @@ void ItemListView::keepCurrent(qint64 reportKey, int row)
             return;
         }
     }
+    m_currentHotspot = 0;
+    accessibility::focusCurrentItem(this);
 }
 
 SyncedItemModel ItemListView::item(const QModelIndex& index) const
