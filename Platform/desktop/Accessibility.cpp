@@ -11,6 +11,7 @@ namespace {
 constexpr char kRole[] = "vantorelAccessibleRole";
 constexpr char kOwner[] = "vantorelAccessibleOwner";
 constexpr char kAnnouncer[] = "vantorelAnnouncer";
+constexpr char kAnnounced[] = "vantorelAnnounced";
 
 QString plainText(const QString& text)
 {
@@ -61,6 +62,9 @@ public:
                 description.isEmpty() ? plainText(widget()->toolTip()).trimmed() : description;
             return tip == text(QAccessible::Name) ? QString() : tip;
         }
+        if (const QVariant announced = widget()->property(kAnnounced);
+            kind == QAccessible::Name && announced.isValid())
+            return announced.toString();
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty()) {
             if (const auto* label = qobject_cast<const QLabel*>(widget()))
@@ -74,6 +78,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
+        // A screen reader tells that a button opens a menu from this state, not from its role.
+        if (role() == QAccessible::ButtonMenu)
+            state.hasPopup = true;
         if (const QAbstractButton* button = this->button()) {
             state.pressed = button->isDown();
             if (role() == QAccessible::PageTab) {
@@ -208,8 +215,9 @@ void announce(QWidget* near, const QString& text)
         setRole(notice, QAccessible::Notification);
     }
     // A screen reader speaks a notification as it appears. It goes at once, so that the window, as it
-    // opens or opens again, does not show it a second time.
-    notice->setAccessibleName(text);
+    // opens or opens again, does not show it a second time. Its text is not set as its accessible name:
+    // Qt would send the change of name too, and the words would go out twice.
+    notice->setProperty(kAnnounced, text);
     notice->show();
     notice->hide();
 }
