@@ -64,7 +64,7 @@ FAQSettingsPage::FAQSettingsPage()
     }
     list->addStretch(1);
 
-    auto* const title = new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"), TextStyle::Title());
+    Label* const title = heading(new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"), TextStyle::Title()));
     title->setFixedHeight(75);
     setLayout(column({}, {
                              column({.margins = sides(24)}, {title, separator(Colors::primaryGray120)}),
