@@ -78,9 +78,6 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        // A screen reader tells that a button opens a menu from this state, not from its role.
-        if (role() == QAccessible::ButtonMenu)
-            state.hasPopup = true;
         if (const QAbstractButton* button = this->button()) {
             state.pressed = button->isDown();
             if (role() == QAccessible::PageTab) {
