@@ -88,13 +88,16 @@ OnboardingView::OnboardingView(QWidget* parent)
             window()->close();
     });
 
-    setFixedSize(windowSize);
-    setLayout(column(
-        {}, {
-                expanding(stage),
-                row({.spacing = Spacing::small, .margins = {Inset::large, 0, Inset::large, Inset::medium}},
-                    {dotsOf(pages), stretch(), back, next}),
-            }));
+    // A page whose text runs longer, as it does in some languages, makes the window taller rather than
+    // crowding the buttons.
+    setFixedWidth(windowSize.width());
+    setMinimumHeight(windowSize.height());
+    setLayout(column({}, {
+                             expanding(stage),
+                             row({.spacing = Spacing::small,
+                                  .margins = {Inset::large, Spacing::medium, Inset::large, Inset::medium}},
+                                 {dotsOf(pages), stretch(), back, next}),
+                         }));
 
     m_next = next;
 
