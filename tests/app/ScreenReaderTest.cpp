@@ -1,5 +1,7 @@
 #include "tests/support/ScreenReader.h"
 
+#include "Common/Device.h"
+#include "notices/NoticeViewModel.h"
 #include "tests/app/AppTest.h"
 
 #include <QAccessible>
@@ -131,6 +133,22 @@ TEST_F(ScreenReaderHears, EachWindowThatOpensToTellSomethingIsNamedAndSaysIt)
         if (HasFatalFailure())
             return;
     }
+}
+
+/// Started by the relaunch that follows an installed update.
+class AfterAnUpdate : public ScreenReaderHears {
+protected:
+    void SetUp() override
+    {
+        NoticeViewModel::rememberUpdateInstalled();
+        ScreenReaderHears::SetUp();
+    }
+};
+
+TEST_F(AfterAnUpdate, TheSignInWindowSaysThatTheProgramWasUpdated)
+{
+    awaitWindow(localized("IDS_DRIVE_NAME_KX"), "text " + localized("login_account"));
+    expectSaid({localized("update_installed", Device::appVersion())});
 }
 
 TEST_F(ScreenReaderHears, SettingsStartOnTheShownTabAndReadAsTheyLook)
