@@ -108,7 +108,8 @@ void VantorelApp::runLogout(const LocalNotification& notification)
     // A screen reader does not read the desktop's notifications, which the user may have turned off anyway:
     // whichever of our windows is in front says it too.
     QWidget* front = QApplication::activeWindow();
-    accessibility::announce(front ? front : windows().popover.get(), notification.subtitle);
+    accessibility::announce(front && front->isVisible() ? front : windows().popover.get(),
+                            notification.subtitle);
 
     Logger::debug(LogCategory::general, "[PAUSE_TRACE] runLogout - resetting paused=false");
     setPaused(false);
