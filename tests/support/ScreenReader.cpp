@@ -8,8 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QKeyEvent>
 #include <QRegularExpression>
-#include <QTest>
 #include <QWidget>
 
 namespace vantorel::test {
@@ -352,21 +352,36 @@ void ScreenReader::clear()
     m_pending.clear();
 }
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+namespace {
+
+/// Straight to the widget, which passes on what it does not take, as a key from the keyboard goes.
+void click(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         throw std::runtime_error("Nothing has the keyboard focus");
-    QTest::keyClick(focus, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(focus, &press);
+    if (QWidget* still = QApplication::focusWidget()) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(still, &release);
+    }
+}
+
+} // namespace
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const bool isText = key == Qt::Key_Space && !(modifiers & ~Qt::ShiftModifier);
+    click(key, modifiers, isText ? QString(' ') : QString());
 }
 
 void type(const QString& text)
 {
     for (const QChar character : text) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus)
-            throw std::runtime_error("Nothing has the keyboard focus");
-        QTest::keyClicks(focus, QString(character));
+        const QChar upper = character.toUpper();
+        const auto key = upper.unicode() < 0x80 ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+        click(key, character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(character));
     }
 }
 
