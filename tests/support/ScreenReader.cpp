@@ -3,6 +3,7 @@
 #include "tests/support/BusPeers.h"
 #include "tests/support/Testing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -255,6 +256,29 @@ QStringList ScreenReader::actions(const Remote& object) const
     return names;
 }
 
+QStringList ScreenReader::labels(const Remote& object) const
+{
+    constexpr uint kLabelledBy = 2;
+    QStringList names;
+    const auto set = call(object, kAccessible, "GetRelationSet").value(0).value<QDBusArgument>();
+    set.beginArray();
+    while (!set.atEnd()) {
+        uint type = 0;
+        set.beginStructure();
+        set >> type;
+        set.beginArray();
+        while (!set.atEnd()) {
+            const Remote target = remoteFrom(set);
+            if (type == kLabelledBy)
+                names << name(target);
+        }
+        set.endArray();
+        set.endStructure();
+    }
+    set.endArray();
+    return names;
+}
+
 QList<Remote> ScreenReader::descendants(const Remote& root) const
 {
     QList<Remote> all{root};
@@ -263,11 +287,19 @@ QList<Remote> ScreenReader::descendants(const Remote& root) const
     return all;
 }
 
+bool ScreenReader::exists(const Remote& object) const
+{
+    QDBusPendingCall pending = send(object, kAccessible, "GetRoleName");
+    return waitFor([&] { return pending.isFinished(); }) && !pending.isError();
+}
+
 QStringList ScreenReader::walk(const Remote& root) const
 {
     QStringList seen;
-    for (const Remote& each : descendants(root))
-        seen << role(each) + ": " + name(each);
+    for (const Remote& each : descendants(root)) {
+        if (exists(each))
+            seen << role(each) + ": " + name(each);
+    }
     return seen;
 }
 
@@ -326,6 +358,14 @@ QStringList ScreenReader::lines() const
     return lines;
 }
 
+std::optional<Heard> ScreenReader::lastFocus() const
+{
+    const QList<Heard> all = heard();
+    const auto last =
+        std::find_if(all.rbegin(), all.rend(), [](const Heard& each) { return each.event == "focus:"; });
+    return last == all.rend() ? std::nullopt : std::optional(*last);
+}
+
 QStringList ScreenReader::announcements() const
 {
     QStringList said;
@@ -344,6 +384,23 @@ bool ScreenReader::waitToHear(const std::function<bool(const Heard&)>& matches) 
 bool ScreenReader::waitToHear(const QString& line) const
 {
     return waitToHear([&](const Heard& heard) { return heard.line() == line; });
+}
+
+void ScreenReader::catchUp(QWidget* marker) const
+{
+    settle();
+    const qsizetype before = m_pending.size();
+    QAccessibleEvent event(marker, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+    const QString name = QAccessible::queryAccessibleInterface(marker)->text(QAccessible::Name);
+    const bool arrived = waitFor([&] {
+        const QList<Heard> all = heard();
+        return std::any_of(all.begin() + before, all.end(), [&](const Heard& each) {
+            return each.event == "object:property-change:accessible-description" && each.name == name;
+        });
+    });
+    if (!arrived)
+        throw std::runtime_error("The screen reader does not hear the program");
 }
 
 void ScreenReader::clear()

@@ -71,10 +71,14 @@ public:
     double value(const Remote& object) const;
     /// The names of its actions.
     QStringList actions(const Remote& object) const;
+    /// The names of the objects that label it, such as the title beside a field.
+    QStringList labels(const Remote& object) const;
 
     /// Each object beneath `root`, itself first.
     QList<Remote> descendants(const Remote& root) const;
-    /// Each object beneath `root`, as "role: name".
+    /// Whether the object is still there: one that a list or a window has dropped is not.
+    bool exists(const Remote& object) const;
+    /// Each object beneath `root` that is still there, as "role: name".
     QStringList walk(const Remote& root) const;
     /// The first object beneath `root` with that role, and that name unless it is null.
     std::optional<Remote> find(const Remote& root, const QString& role, const QString& name = {}) const;
@@ -83,6 +87,8 @@ public:
     QList<Heard> heard() const;
     /// The same, each as its `line`.
     QStringList lines() const;
+    /// The object that the focus went to last, as a screen reader follows it.
+    std::optional<Heard> lastFocus() const;
     /// What notifications said as they appeared, in order.
     QStringList announcements() const;
     /// Waits until an event arrives that `matches`, among those since the last `clear`.
@@ -90,6 +96,9 @@ public:
     /// Waits until an event arrives whose `line` is `line`.
     [[nodiscard]] bool waitToHear(const QString& line) const;
     void clear();
+    /// Runs what the program has posted, and waits until all that it has sent so far has arrived, by way of
+    /// an event about `marker`, which must be on the bus. After this, what was not heard was not said.
+    void catchUp(QWidget* marker) const;
 
     /// Calls without holding up the program, whose interfaces answer on this very thread.
     QVariantList call(const Remote& object, const QString& interface, const QString& method,
