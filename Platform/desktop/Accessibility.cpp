@@ -18,6 +18,8 @@ namespace {
 constexpr char kRole[] = "vantorelAccessibleRole";
 constexpr char kOwner[] = "vantorelAccessibleOwner";
 constexpr char kAnnouncer[] = "vantorelAnnouncer";
+constexpr char kAnnounced[] = "vantorelAnnounced";
+constexpr qsizetype kKeptNotices = 4;
 
 QString plainText(const QString& text)
 {
@@ -68,6 +70,9 @@ public:
                 description.isEmpty() ? plainText(widget()->toolTip()).trimmed() : description;
             return tip == text(QAccessible::Name) ? QString() : tip;
         }
+        if (const QVariant announced = widget()->property(kAnnounced);
+            kind == QAccessible::Name && announced.isValid())
+            return announced.toString();
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty()) {
             if (const auto* label = qobject_cast<const QLabel*>(widget()))
@@ -339,7 +344,10 @@ void announce(QWidget* near, const QString& text)
     QWidget* window = near ? near->window() : nullptr;
     if (!QAccessible::isActive() || !window || !window->isVisible() || text.isEmpty())
         return;
-    auto* notice = window->findChild<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
+    // A screen reader asks a notification for its text once it has heard it appear, which may be after the
+    // next one appeared: each of the last few keeps its own text, or both would be read with the second's.
+    const QList<QWidget*> notices = window->findChildren<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
+    QWidget* notice = notices.size() < kKeptNotices ? nullptr : notices.first();
     if (!notice) {
         // It takes no room, no input and no focus, and paints nothing: only its appearing is of use.
         notice = new QWidget(window);
@@ -350,9 +358,12 @@ void announce(QWidget* near, const QString& text)
         notice->hide();
         setRole(notice, QAccessible::Notification);
     }
+    // Last among the window's children, so that the one used longest ago is the next to be used again.
+    notice->raise();
     // A screen reader speaks a notification as it appears. It goes at once, so that the window, as it
-    // opens or opens again, does not show it a second time.
-    notice->setAccessibleName(text);
+    // opens or opens again, does not show it a second time. Its text is not set as its accessible name:
+    // Qt would send the change of name too, and the words would go out twice.
+    notice->setProperty(kAnnounced, text);
     notice->show();
     notice->hide();
 }

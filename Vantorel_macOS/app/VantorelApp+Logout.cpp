@@ -1,11 +1,14 @@
 #include "Common/Localization.h"
 #include "Parlowe/NoticeManager.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/http/CookieStorage.h"
 #include "Platform/system/Memory.h"
 #include "Platform/web/WebView.h"
 #include "app/VantorelAppDelegate.h"
 #include "status/SessionManager.h"
 #include "toolkit/VantorelAlert.h"
+
+#include <QApplication>
 
 namespace vantorel {
 namespace {
@@ -113,6 +116,11 @@ void VantorelApp::runLogout(const LocalNotification& notification)
     m_notificationHandler.removePending();
     m_notificationService.removePending();
     m_notificationService.post(notification);
+    // A screen reader does not read the desktop's notifications, which the user may have turned off anyway:
+    // whichever of our windows is in front says it too.
+    QWidget* front = QApplication::activeWindow();
+    accessibility::announce(front && front->isVisible() ? front : windows().popover.get(),
+                            notification.subtitle);
 
     Logger::debug(LogCategory::general, "[PAUSE_TRACE] runLogout - resetting paused=false");
     setPaused(false);

@@ -1,3 +1,4 @@
+#include "Common/Localization.h"
 #include "QXLogin/IPMonitor.h"
 #include "app/VantorelAppDelegate.h"
 #include "tray/IPRestrictedErrorView.h"
@@ -120,10 +121,11 @@ Task<> VantorelApp::restoreAccess(AccessRestrictionState oldState)
 
 void VantorelApp::showCommonErrorWindow()
 {
-    windows().commonErrorWindow.show({.isMinimizable = true}, [this] {
-        return new IPRestrictedErrorView([this] { m_session->tasks.launch(recheckAccessRestriction()); },
-                                         [this] { switchAccount(); });
-    });
+    windows().commonErrorWindow.show(
+        {.title = localized("exp_conditional_access_title"), .isMinimizable = true}, [this] {
+            return new IPRestrictedErrorView([this] { m_session->tasks.launch(recheckAccessRestriction()); },
+                                             [this] { switchAccount(); });
+        });
 }
 
 Task<> VantorelApp::recheckAccessRestriction()

@@ -1,21 +1,54 @@
 #include "app/VantorelApp.h"
 
+#include "Common/Device.h"
 #include "Common/Localization.h"
 #include "Networker/Networker.h"
 #include "Parlowe/NoticeManager.h"
+#include "Platform/desktop/Accessibility.h"
 #include "Platform/desktop/Workspace.h"
 #include "Platform/system/Overloaded.h"
 #include "app/EventLog.h"
 #include "app/MainApp.h"
 #include "app/VantorelAppDelegate.h"
+#include "notices/NoticeViewModel.h"
 #include "toolkit/Images.h"
 #include "toolkit/TrayIcons.h"
 #include "tray/MainView.h"
 #include "tray/PopoverMenuView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace vantorel {
+namespace {
+
+/// Has the first window that opens say `text` as it appears: the sign-in window, or the tray of a
+/// remembered login.
+class FirstWindowTeller : public QObject {
+public:
+    explicit FirstWindowTeller(QString text)
+        : QObject(qApp)
+        , m_text(std::move(text))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Show && window && window->isWindow()) {
+            qApp->removeEventFilter(this);
+            accessibility::announce(window, m_text);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
 
 VantorelApp::VantorelApp(VantorelAppDelegate& delegate, AppSettingsManager& settingsManager,
                          LocalNotificationService& notificationService)
@@ -36,6 +69,9 @@ VantorelWindowManager& VantorelApp::windows() const
 void VantorelApp::start()
 {
     m_isRunning = true;
+    // The program that was updated quit and this one started: to a screen reader it simply vanished.
+    if (NoticeViewModel::takeUpdateInstalled())
+        new FirstWindowTeller(localized("update_installed", Device::appVersion()));
     applyBasicSettings();
     setupStatusItem();
     bindSyncViewModel();

@@ -2,6 +2,7 @@
 
 #include "Common/CommonNotice.h"
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "notices/InstallProgressView.h"
 #include "notices/NoticeDetailView.h"
 #include "notices/NoticeListView.h"
@@ -55,8 +56,9 @@ void VantorelWindowManager::openNoticeDetailWindow(const NoticeItem& notice)
 void VantorelWindowManager::openDownloadProgressWindow()
 {
     updateWindow.close();
-    downloadProgessWindow.show({.size = InstallProgressView::windowSize, .isClosable = false},
-                               [this] { return new InstallProgressView(noticeViewModel); });
+    downloadProgessWindow.show(
+        {.title = localized("IDS_NEED_UPDATE"), .size = InstallProgressView::windowSize, .isClosable = false},
+        [this] { return new InstallProgressView(noticeViewModel); });
 }
 
 void VantorelWindowManager::showUpdateNotice(const NoticeItem& notice, bool isForceUpdate)
@@ -76,6 +78,8 @@ void VantorelWindowManager::showUpdateNotice(const NoticeItem& notice, bool isFo
     updateWindow.close();
     updateWindow.show({.isClosable = !isForceUpdate, .isMinimizable = true},
                       [&] { return new CommonPopupView(config); });
+    // The offer comes while the user is busy elsewhere, and the desktop may keep it from taking the focus.
+    accessibility::announce(updateWindow.window(), config.message);
 }
 
 void VantorelWindowManager::handleUpdateNotice(const std::optional<NoticeItem>& notice, bool isForced)

@@ -24,6 +24,8 @@ bool isNewer(const QString& version, const QString& other)
     return CompareVersion::compareVersion(version, other) == CompareVersion::Result::newer;
 }
 
+constexpr auto kUpdateInstalledKey = "updateInstalled";
+
 QString readMarksKey()
 {
     const auto& login = SSOLogin::shared().loginInfo.get();
@@ -67,6 +69,18 @@ NoticeViewModel::NoticeViewModel()
 void NoticeViewModel::updateNoticeLanguage()
 {
     NoticeEnv::shared().language = Device::currentLanguage();
+}
+
+void NoticeViewModel::rememberUpdateInstalled()
+{
+    Defaults::standard().set(kUpdateInstalledKey, true);
+}
+
+bool NoticeViewModel::takeUpdateInstalled()
+{
+    const bool isInstalled = Defaults::standard().boolean(kUpdateInstalledKey);
+    Defaults::standard().remove(kUpdateInstalledKey);
+    return isInstalled;
 }
 
 bool NoticeViewModel::offersUpdate(const NoticeItem& notice)
@@ -173,6 +187,7 @@ Task<> NoticeViewModel::runUpdate(NoticeItem notice)
     closeDownloadProgressWindow.send();
     progress.set({});
     if (!failure) {
+        rememberUpdateInstalled();
         updateDidInstall.send();
         co_return;
     }

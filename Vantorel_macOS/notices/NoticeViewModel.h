@@ -43,6 +43,12 @@ public:
     /// Whether the notice announces a version that is newer than the running one.
     static bool offersUpdate(const NoticeItem& notice);
 
+    /// Kept for the relaunch that follows an installed update.
+    static void rememberUpdateInstalled();
+    /// Whether an update was installed just before the relaunch that started this process. Only the first
+    /// question is answered yes.
+    static bool takeUpdateInstalled();
+
     /// Newest first.
     Published<QList<NoticeItem>> notices;
     Published<ListState> listState;

@@ -1,12 +1,14 @@
 #include "notices/OnboardingView.h"
 
 #include "Common/Localization.h"
+#include "Platform/desktop/Accessibility.h"
 #include "support/LayoutMetrics.h"
 #include "toolkit/Button.h"
 #include "toolkit/Images.h"
 #include "toolkit/Label.h"
 #include "toolkit/Layout.h"
 
+#include <QShowEvent>
 #include <QStackedLayout>
 
 #include <array>
@@ -70,8 +72,9 @@ QLayout* dotsOf(const QStackedLayout* pages)
 
 OnboardingView::OnboardingView(QWidget* parent)
     : QWidget(parent)
+    , m_pages(new QStackedLayout)
 {
-    auto* pages = new QStackedLayout;
+    QStackedLayout* const pages = m_pages;
     QWidget* stage = group(pages);
     for (const Page& page : kPages)
         pages->addWidget(viewOf(page));
@@ -85,13 +88,18 @@ OnboardingView::OnboardingView(QWidget* parent)
             window()->close();
     });
 
-    setFixedSize(windowSize);
-    setLayout(column(
-        {}, {
-                expanding(stage),
-                row({.spacing = Spacing::small, .margins = {Inset::large, 0, Inset::large, Inset::medium}},
-                    {dotsOf(pages), stretch(), back, next}),
-            }));
+    // A page whose text runs longer, as it does in some languages, makes the window taller rather than
+    // crowding the buttons.
+    setFixedWidth(windowSize.width());
+    setMinimumHeight(windowSize.height());
+    setLayout(column({}, {
+                             expanding(stage),
+                             row({.spacing = Spacing::small,
+                                  .margins = {Inset::large, Spacing::medium, Inset::large, Inset::medium}},
+                                 {dotsOf(pages), stretch(), back, next}),
+                         }));
+
+    m_next = next;
 
     const auto showButtons = [=](int index) {
         next->setText(localized(kPages.at(index).button));
@@ -99,7 +107,29 @@ OnboardingView::OnboardingView(QWidget* parent)
         back->setVisible(index > 0);
     };
     connect(pages, &QStackedLayout::currentChanged, next, showButtons);
+    connect(pages, &QStackedLayout::currentChanged, this, [this] { announcePage(true); });
     showButtons(0);
+}
+
+void OnboardingView::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        announcePage(false);
+    QWidget::showEvent(event);
+}
+
+void OnboardingView::announcePage(bool isTurned)
+{
+    // The focus stays on the button at the bottom, so nothing else would say what the page says.
+    const Page& page = kPages.at(m_pages->currentIndex());
+    QStringList spoken{localized(page.title), localized(page.text)};
+    if (page.keyboardText)
+        spoken << localized(page.keyboardText);
+    // The button that the focus is on was renamed as the page turned. Qt 6.4 tells a screen reader that
+    // its name changed without the new name, so a screen reader cannot say it: it is said here.
+    if (isTurned)
+        spoken << m_next->text();
+    accessibility::announce(this, spoken.join('\n'));
 }
 
 } // namespace vantorel

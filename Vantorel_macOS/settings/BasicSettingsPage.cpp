@@ -163,12 +163,13 @@ QWidget* BasicSettingsPage::autoLoginBox()
             else
                 autoLogin.storeOrWarn(false);
         });
-    box->setParent(this); // or showing it would open a window
 
-    // The service decides whether this user may stay signed in, and can change its mind at any time.
+    // The service decides whether this user may stay signed in, and can change its mind at any time. Until
+    // the box is laid out beneath its heading, showing it would open a window of its own.
     const auto followPolicy = [box, autoLogin] {
         const bool isAllowed = Defaults::shared().boolean(CommonConstants::isShowAutoLogin);
-        box->setVisible(isAllowed);
+        if (!isAllowed || box->parentWidget())
+            box->setVisible(isAllowed);
         if (!isAllowed)
             autoLogin.store(false);
     };

@@ -141,6 +141,8 @@ QLayout* InformationSettingsPage::updateStatus()
             *noticeItem = notice;
             status->setText(localized(isAvailable ? "IDS_NOTICE_AVAILABLE" : "notice_version"));
             button->setVisible(isAvailable);
+            // The keyboard reaches the button and skips the sentence before it, which says what it is for.
+            button->setAccessibleDescription(status->text());
         });
     }
     return row({.spacing = 8, .margins = {108, 0, 0, 2}}, {status, button, stretch()});

@@ -80,6 +80,22 @@ SettingsTabItem* SettingsView::tab(SettingsCategory category, const QString& tit
     return item;
 }
 
+void SettingsView::showEvent(QShowEvent* event)
+{
+    focusShownTab();
+    DynamicHostingView::showEvent(event);
+}
+
+void SettingsView::focusShownTab()
+{
+    // However the page was chosen, from its tab or from a menu elsewhere, the keyboard starts where the eye
+    // does: on the tab of the page that shows.
+    for (SettingsTabItem* tab : findChildren<SettingsTabItem*>()) {
+        if (tab->isChecked() && tab->isVisibleTo(this))
+            tab->setFocus();
+    }
+}
+
 void SettingsView::refresh()
 {
     const bool isUnlocked = m_viewModel.isUnlocked();
@@ -93,6 +109,8 @@ void SettingsView::refresh()
         return;
     m_pageArea->setWidget(page(category));
     m_pageArea->widget()->setAutoFillBackground(false);
+    if (isVisible())
+        focusShownTab();
 }
 
 QWidget* SettingsView::page(std::optional<SettingsCategory> category)

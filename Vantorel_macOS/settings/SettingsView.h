@@ -16,11 +16,15 @@ class SettingsView : public DynamicHostingView {
 public:
     SettingsView(SettingsStorage storage, SettingViewModel& viewModel, AppActions& app);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* sidebar();
     SettingsTabItem* tab(SettingsCategory category, const QString& title, BrannicEventType event,
                          const QString& icon = {});
     void refresh();
+    void focusShownTab();
     QWidget* page(std::optional<SettingsCategory> category);
     void showCopyInformation();
     void showSendLogSettingPage();

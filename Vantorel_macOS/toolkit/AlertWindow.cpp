@@ -34,8 +34,9 @@ AlertWindow::AlertWindow()
 QLayout* AlertWindow::header(const QString& icon, const QString& title, const QString& message,
                              const QString& badge)
 {
+    // The message is not its description as well: a screen reader reads an alert's texts as it opens, and
+    // would say the message twice.
     setAccessibleName(title);
-    setAccessibleDescription(message);
     const TextStyle messageStyle{.color = title.isEmpty() ? Colors::primaryGray900 : Colors::primaryGray700};
     QWidget* texts = group(column(
         {.spacing = 8},

@@ -1,6 +1,9 @@
 #include "toolkit/CommonErrorView.h"
 
+#include "Platform/desktop/Accessibility.h"
 #include "toolkit/Button.h"
+
+#include <QShowEvent>
 
 namespace vantorel {
 
@@ -37,7 +40,21 @@ CommonErrorView::CommonErrorView(const ErrorViewModel& viewModel)
 
 void CommonErrorView::setSubtitle(const QStringList& subtitle)
 {
-    m_subtitle->setText(subtitle.join('\n'));
+    const QString text = subtitle.join('\n');
+    if (text == m_subtitle->text())
+        return;
+    m_subtitle->setText(text);
+    if (isVisible())
+        accessibility::announce(this, text);
+}
+
+void CommonErrorView::showEvent(QShowEvent* event)
+{
+    // The focus lands on the main button, and a screen reader would say the window's name and the button's,
+    // never why the window is there.
+    if (!event->spontaneous())
+        accessibility::announce(this, m_subtitle->text());
+    Panel::showEvent(event);
 }
 
 } // namespace vantorel

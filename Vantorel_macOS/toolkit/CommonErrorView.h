@@ -23,7 +23,11 @@ public:
 
     explicit CommonErrorView(const ErrorViewModel& viewModel);
 
+    /// Said as the page shows, and again when it changes while it shows: the page is there to tell it.
     void setSubtitle(const QStringList& subtitle);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     Label* m_subtitle;

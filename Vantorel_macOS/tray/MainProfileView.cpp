@@ -40,6 +40,9 @@ MainProfileView::MainProfileView(SyncViewModel& viewModel, PopoverMenuViewModel&
     });
     m_menu->installEventFilter(this);
     accessibility::setRole(m_moreButton, QAccessible::ButtonMenu);
+    // Qt 6.4 sends a menu button to a screen reader as a plain push button, and drops the state that would
+    // tell that it opens a popup, so its description tells it.
+    m_moreButton->setAccessibleDescription(localized("tray_more_description"));
     accessibility::setOwner(m_menu, m_moreButton);
     m_menu->setAccessibleName(localized("tray_more"));
 }

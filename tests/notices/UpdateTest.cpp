@@ -88,6 +88,9 @@ TEST_F(Update, InstallsTheVerifiedPackageOnceFromAPrivateFolder)
     viewModel.update(notice);
 
     EXPECT_THAT(take(4), ElementsAre("open", "open", "close", "installed"));
+    // The program that the relaunch starts hears of it, once.
+    EXPECT_TRUE(NoticeViewModel::takeUpdateInstalled());
+    EXPECT_FALSE(NoticeViewModel::takeUpdateInstalled());
     EXPECT_THAT(arguments(),
                 ElementsAre("--disable-internal-agent", "/usr/bin/apt-get", "install", "--yes", testing::_));
     EXPECT_TRUE(readFile(tools.filePath("package")) == package);
@@ -155,6 +158,7 @@ TEST_F(Update, ARefusalIsReportedOnceAndOnlyAForcedPromptComesBack)
     viewModel.update(notice);
     expectOneAlert("update_failed_install");
     EXPECT_THAT(take(1), ElementsAre("forced 90"));
+    EXPECT_FALSE(NoticeViewModel::takeUpdateInstalled());
 
     makePkexec("exit 0");
     viewModel.update(notice);

@@ -172,7 +172,9 @@ TEST_F(Accessibility, AnAlertIsADialogWithAHeadingAndItsDefaultButtonShowsTheFoc
     const QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(alert);
     EXPECT_EQ(dialog->role(), QAccessible::Dialog);
     EXPECT_EQ(dialog->text(QAccessible::Name), "Update");
-    EXPECT_EQ(dialog->text(QAccessible::Description), "A new version is ready.");
+    // Its message is its text, and not its description too, which would have it read twice.
+    EXPECT_EQ(dialog->text(QAccessible::Description), "");
+    EXPECT_THAT(namesOf(alert, QAccessible::StaticText), Contains("A new version is ready."));
     EXPECT_EQ(namesOf(alert, QAccessible::Heading), QStringList{"Update"});
     EXPECT_EQ(alert->focusWidget()->accessibleName(), "Install");
     EXPECT_TRUE(hasKeyboardFocus(alert->focusWidget()));
