@@ -41,10 +41,12 @@ public:
         return *pages;
     }
 
+    static QString folder() { return Folders::runtime() + "/pages"; }
+
     /// The file of a new page, or nothing if it cannot be made where only this user can read it.
     std::optional<QString> make(const QUrl& address)
     {
-        const QString folder = Folders::runtime() + "/pages";
+        const QString folder = ForwardingPages::folder();
         if (!Folders::isPrivateFolder(folder))
             return std::nullopt;
         removeUnknownIn(folder);
@@ -62,6 +64,13 @@ public:
         m_pages.insert({Scheduler::shared().now() + kPageLifetime, page.fileName()});
         m_sweep.start(kPageLifetime, [this] { sweep(); });
         return page.fileName();
+    }
+
+    void removeAll()
+    {
+        m_pages.clear();
+        m_sweep.stop();
+        removeUnknownIn(folder());
     }
 
 private:
@@ -128,6 +137,11 @@ bool openPrivateWebAddress(const QUrl& address)
     if (!page)
         qWarning("Cannot make a page in the private runtime folder to open an address from");
     return page && handOver(QUrl::fromLocalFile(*page));
+}
+
+void removeForwardingPages()
+{
+    ForwardingPages::shared().removeAll();
 }
 
 bool openFile(const QString& path)

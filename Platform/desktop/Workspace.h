@@ -17,6 +17,10 @@ bool openWebAddress(const QUrl& address);
 /// if the page cannot be made.
 bool openPrivateWebAddress(const QUrl& address);
 
+/// Removes the pages of `openPrivateWebAddress`, those of an earlier run too. A page's code is valid for a
+/// while, and the timer that removes the page does not outlive the program.
+void removeForwardingPages();
+
 /// Opens a file with its program, or a folder with the file manager. False if it does not exist.
 bool openFile(const QString& path);
 

@@ -36,6 +36,8 @@ VantorelWindowManager& VantorelApp::windows() const
 void VantorelApp::start()
 {
     m_isRunning = true;
+    // A page of a run that ended within two minutes of opening one still holds a code that signs in.
+    Workspace::removeForwardingPages();
     applyBasicSettings();
     setupStatusItem();
     bindSyncViewModel();
@@ -76,6 +78,7 @@ void VantorelApp::terminate()
     NetworkMonitor::shared().delegate = nullptr;
     AccessRestrictionManager::shared().reset();
     NoticeManager::shared().clientAppWillTerminate();
+    Workspace::removeForwardingPages();
 }
 
 Task<> VantorelApp::quit(std::optional<BrannicEventType> event)

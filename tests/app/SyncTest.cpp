@@ -133,6 +133,32 @@ TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
     ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
 }
 
+/// A run that ended without quitting, within two minutes of opening a signed-in page, left its page behind.
+class ForwardingPages : public AppTest {
+protected:
+    void SetUp() override
+    {
+        writeFile(leftBehind, "<meta http-equiv=\"refresh\" content=\"0; url=https://auth/?code=old\">");
+        AppTest::SetUp();
+        signIn();
+    }
+
+    QString leftBehind = Folders::runtime() + "/pages/earlier.html";
+};
+
+TEST_F(ForwardingPages, HoldingACodeTheyGoAtTheStartAndAtQuit)
+{
+    EXPECT_FALSE(QFile::exists(leftBehind));
+
+    app().syncViewModel.openTrash.send();
+    ASSERT_EVENTUALLY(wasOpened("&code="));
+    const QString page = QUrl(browser.handedOver().filter("file://").first()).toLocalFile();
+    EXPECT_TRUE(QFile::exists(page));
+    delegate.reset();
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_THAT(QDir(Folders::runtime() + "/pages").entryList(QDir::Files), IsEmpty());
+}
+
 TEST_F(Sync, DownloadedFilesAreShownAtEachOpeningAndMadeOnlineOnly)
 {
     dropFile("a.txt");
