@@ -15,7 +15,7 @@ using Choice = std::optional<int>;
 class ChoiceWindow : public AlertWindow {
 public:
     ChoiceWindow(const QString& title, const QString& message, const QStringList& titles,
-                 std::function<void(Choice)> onChoice)
+                 std::function<void(Choice)> onChoice, bool hasDefault = true)
     {
         if (const qsizetype cancel = titles.indexOf(localized("alert_cancel")); cancel >= 0)
             m_choice = cancel;
@@ -31,7 +31,10 @@ public:
 
         setLayout(column({.spacing = margin, .margins = all(margin)},
                          {header("AppIcon_kx", title, message), arranged(buttons)}));
-        setDefaultButton(buttons.first());
+        if (hasDefault)
+            setDefaultButton(buttons.first());
+        else
+            setFocus(); // on no button, so that neither Return nor Space answers
     }
 
 private:
@@ -99,10 +102,14 @@ void VantorelAlert::show(const QString& title, const QString& message, Style /*s
     QStringList titles;
     for (const ButtonItem& button : buttons)
         titles << button.title;
-    auto* window = new ChoiceWindow(title, message, titles, [buttons](Choice choice) {
-        if (choice && buttons[*choice].action)
-            buttons[*choice].action();
-    });
+    const bool hasDefault = buttons.isEmpty() || !buttons.first().isDestructive;
+    auto* window = new ChoiceWindow(
+        title, message, titles,
+        [buttons](Choice choice) {
+            if (choice && buttons[*choice].action)
+                buttons[*choice].action();
+        },
+        hasDefault);
     enqueue(window);
 }
 

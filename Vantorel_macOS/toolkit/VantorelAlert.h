@@ -10,6 +10,9 @@ namespace vantorel {
 /// The application's modal alert. The first button is the default one, at the right; with none given there
 /// is an OK button. Escape and the close box choose the button titled Cancel, or else none. Whatever its
 /// style, an alert bears the application's icon.
+///
+/// An alert whose first button cannot be undone has no default: it comes up while the user may be typing
+/// elsewhere, and no key answers it until the user has moved to a button.
 class VantorelAlert {
 public:
     enum class Style { warning, informational, critical };
@@ -17,6 +20,7 @@ public:
     struct ButtonItem {
         QString title;
         Action action;
+        bool isDestructive = false;
     };
 
     /// Returns at once; an alert that is still open is answered first. The chosen button's action runs after
