@@ -10,6 +10,7 @@
 #include "app/VantorelAppDelegate.h"
 #include "toolkit/Images.h"
 #include "toolkit/TrayIcons.h"
+#include "toolkit/VantorelAlert.h"
 #include "tray/MainView.h"
 #include "tray/PopoverMenuView.h"
 
@@ -45,6 +46,10 @@ void VantorelApp::start()
     bindWindows();
     observeSystemEvents();
     m_reportManager.output.subscribe(&m_subscriber, std::bind_front(&VantorelApp::handleReportOutput, this));
+    Workspace::cannotOpenWebAddress().subscribe(&m_subscriber, [](const QString& reason) {
+        Logger::error(LogCategory::webPage, "Cannot open a web page: " + reason);
+        VantorelAlert::show(localized("IDS_DRIVE_NAME_KX"), localized("alert_web_page_open_fail"));
+    });
     m_extension.disconnected.subscribe(&m_subscriber, [this] {
         if (m_loginInfo)
             m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
