@@ -137,17 +137,21 @@ QStringList expanded(const QString& word, const QString& group, const QString& d
     return text.isEmpty() ? QStringList() : QStringList{text};
 }
 
-std::optional<Command> commandOf(const QString& desktopEntry)
+/// The words of the launcher's command from its program on.
+QStringList wordsOf(const QString& group)
 {
-    const QString group = groupOf(desktopEntry);
     QStringList words = QProcess::splitCommand(valueIn(group, "Exec"));
     // `env` replaces itself with the program, and leaves no trace in the process.
     while (!words.isEmpty() && (QFileInfo(words.first()).fileName() == "env" || words.first().contains('=')))
         words.removeFirst();
-    if (words.isEmpty())
-        return std::nullopt;
+    return words;
+}
 
-    Command command{.program = programFor(words.takeFirst())};
+std::optional<Command> commandOf(const QString& desktopEntry)
+{
+    const QString group = groupOf(desktopEntry);
+    QStringList words = wordsOf(group);
+    Command command{.program = words.isEmpty() ? QString() : programFor(words.takeFirst())};
     if (command.program.isEmpty())
         return std::nullopt;
     for (const QString& word : std::as_const(words))
@@ -189,9 +193,10 @@ QList<Command> commandsOf(const QString& id)
     }
     // A folder from which another application starts too belongs to more than ours.
     for (const QString& entry : otherLaunchers(id)) {
-        const auto other = commandOf(entry);
+        const QStringList words = wordsOf(groupOf(entry));
+        const QString folder = words.isEmpty() ? QString() : QFileInfo(programFor(words.first())).path();
         for (Command& command : commands) {
-            if (other && command.installation && QFileInfo(other->program).path() == *command.installation)
+            if (command.installation == folder)
                 command.installation.reset();
         }
     }
