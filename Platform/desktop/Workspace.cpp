@@ -115,9 +115,15 @@ private:
     Timer m_sweep;
 };
 
-bool isForwardingPage(const QUrl& address)
+/// A web page is the user's to hear of; a file that its program failed to show, that program tells of.
+void tellCannotOpen(const QUrl& address, const QString& reason)
 {
-    return address.isLocalFile() && QFileInfo(address.toLocalFile()).path() == ForwardingPages::folder();
+    const bool isPage =
+        address.isLocalFile() ? QFileInfo(address.toLocalFile()).path() == ForwardingPages::folder() : true;
+    if (isPage)
+        cannotOpenWebAddress().send(reason);
+    else
+        qWarning("Cannot open a file: %s", qPrintable(reason));
 }
 
 /// One address handed to the desktop's opener, whose answer is awaited for a while. The opener is never
@@ -163,10 +169,7 @@ private:
         said.removeIf([](QChar each) { return !each.isPrint(); });
         if (!said.isEmpty())
             reason += ": " + said;
-        if (!m_address.isLocalFile() || isForwardingPage(m_address))
-            cannotOpenWebAddress().send(reason);
-        else
-            qWarning("Cannot open a file: %s", qPrintable(reason));
+        tellCannotOpen(m_address, reason);
     }
 
     QUrl m_address;
@@ -186,14 +189,10 @@ public Q_SLOTS:
     void open(const QUrl& address)
     {
         const QString opener = QStandardPaths::findExecutable("xdg-open");
-        if (opener.isEmpty()) {
-            if (!address.isLocalFile() || isForwardingPage(address))
-                cannotOpenWebAddress().send("the desktop has no xdg-open");
-            else
-                qWarning("Cannot open a file: the desktop has no xdg-open");
-            return;
-        }
-        new Opening(opener, address);
+        if (opener.isEmpty())
+            tellCannotOpen(address, "the desktop has no xdg-open");
+        else
+            new Opening(opener, address);
     }
 };
 
