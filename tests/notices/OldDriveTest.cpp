@@ -128,7 +128,7 @@ TEST_F(OldDrive, IsKnownByItsOwnFolderOrItsWholeCommandNeverByAProgramThatOthers
         install(command);
         EXPECT_TRUE(isFound()) << command.toStdString();
         EXPECT_TRUE(run(DesktopApplication(OldDriveRunningPublisher::identifier).quit()));
-        EXPECT_EQ(old.state(), QProcess::NotRunning) << command.toStdString();
+        EXPECT_TRUE(waitFor([&] { return old.state() == QProcess::NotRunning; })) << command.toStdString();
         EXPECT_EQ(decoy.state(), QProcess::Running) << command.toStdString();
         endAll();
     }
