@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +66,11 @@ QString groupOf(const QString& desktopEntry)
     return contentOf(desktopEntry).section("[Desktop Entry]", 1).section("\n[", 0, 0);
 }
 
+QString valueIn(const QString& group, const QString& key)
+{
+    return group.section("\n" + key + "=", 1).section('\n', 0, 0);
+}
+
 bool isScript(const QString& program)
 {
     QFile file(program);
@@ -80,21 +86,121 @@ bool isRunner(const QString& program)
            || std::ranges::any_of(shells, [&](const QString& shell) { return programFor(shell) == program; });
 }
 
-/// The application's own program, the one that its processes run. None if the command starts a script or
-/// hands it to a program that runs others, because such a process cannot be told from the user's own.
-std::optional<QString> ownProgramOf(const QString& desktopEntry)
+bool isWithin(const QString& path, const QString& folder)
 {
-    QStringList words =
-        QProcess::splitCommand(groupOf(desktopEntry).section("\nExec=", 1).section('\n', 0, 0));
+    return path.startsWith(folder + '/');
+}
+
+/// Folders that hold the programs of many: the search path, the system's, and the user's own bin folders.
+/// A program found there could be anybody's tool, and its neighbours are no part of it.
+bool isSharedFolder(const QString& folder)
+{
+    static constexpr std::array kSystem{"/usr",   "/bin",    "/sbin", "/lib",  "/lib32",
+                                        "/lib64", "/libx32", "/etc",  "/var",  "/snap",
+                                        "/nix",   "/gnu",    "/run",  "/proc", "/sys"};
+    if (std::ranges::any_of(kSystem, [&](const char* system) {
+            return folder == QLatin1String(system) || isWithin(folder, system);
+        }))
+        return true;
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    QStringList shared{"/",  "/opt",        "/home",          "/tmp",
+                       home, home + "/bin", home + "/.local", home + "/.local/bin"};
+    for (const QString& entry : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts))
+        shared << QFileInfo(entry).canonicalFilePath();
+    return shared.contains(folder);
+}
+
+/// What a launcher starts, as the process that it makes will show it.
+struct Command {
+    /// By its canonical path, which is what the kernel shows as the process's executable.
+    QString program;
+    /// After the program, with the codes for files and addresses left out: a launch from the menu or at login
+    /// has none, and a process given some cannot be told from the program's other uses.
+    QStringList arguments;
+    /// The folder of the application's own files, if it has one: all that runs from there is the application.
+    std::optional<QString> installation;
+};
+
+/// The codes of the desktop's launchers that stand for something other than files and addresses.
+QStringList expanded(const QString& word, const QString& group, const QString& desktopEntry)
+{
+    if (word == "%i")
+        return valueIn(group, "Icon").isEmpty() ? QStringList()
+                                                : QStringList{"--icon", valueIn(group, "Icon")};
+    if (word == "%c")
+        return {valueIn(group, "Name")};
+    if (word == "%k")
+        return {desktopEntry};
+    static const QRegularExpression code("%[a-zA-Z]");
+    const QString text =
+        QString(word).replace("%%", QString(QChar::Null)).remove(code).replace(QChar::Null, '%');
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
+/// The words of the launcher's command from its program on.
+QStringList wordsOf(const QString& group)
+{
+    QStringList words = QProcess::splitCommand(valueIn(group, "Exec"));
     // `env` replaces itself with the program, and leaves no trace in the process.
     while (!words.isEmpty() && (QFileInfo(words.first()).fileName() == "env" || words.first().contains('=')))
         words.removeFirst();
-    QString program = words.isEmpty() ? QString() : programFor(words.first());
-    // A program that is handed a file first is taken to run that file, whatever its name.
-    const bool runsAFile = words.size() > 1 && QFileInfo(words[1]).isFile();
-    if (program.isEmpty() || isRunner(program) || runsAFile || isScript(program))
+    return words;
+}
+
+std::optional<Command> commandOf(const QString& desktopEntry)
+{
+    const QString group = groupOf(desktopEntry);
+    QStringList words = wordsOf(group);
+    Command command{.program = words.isEmpty() ? QString() : programFor(words.takeFirst())};
+    if (command.program.isEmpty())
         return std::nullopt;
-    return program;
+    for (const QString& word : std::as_const(words))
+        command.arguments << expanded(word, group, desktopEntry);
+
+    // A program that is handed a file, or that runs others, is a tool that the application only borrows.
+    const bool runsAFile =
+        std::ranges::any_of(words, [](const QString& word) { return QFileInfo(word).isFile(); });
+    const QString folder = QFileInfo(command.program).path();
+    if (!runsAFile && !isRunner(command.program) && !isScript(command.program) && !isSharedFolder(folder))
+        command.installation = folder;
+    return command;
+}
+
+/// The desktop's other launchers, whose programs show which folders other applications live in.
+QStringList otherLaunchers(const QString& id)
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString& config : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        folders << config + "/autostart";
+    QStringList launchers;
+    for (const QString& folder : std::as_const(folders)) {
+        QDirIterator entries(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString entry = entries.next();
+            if (QFileInfo(entry).fileName() != id + ".desktop")
+                launchers << entry;
+        }
+    }
+    return launchers;
+}
+
+QList<Command> commandsOf(const QString& id)
+{
+    QList<Command> commands;
+    for (const QString& entry : launchersOf(id) + loginItemsOf(id)) {
+        if (auto command = commandOf(entry))
+            commands << *command;
+    }
+    // A folder from which another application starts too belongs to more than ours.
+    for (const QString& entry : otherLaunchers(id)) {
+        const QStringList words = wordsOf(groupOf(entry));
+        const QString folder = words.isEmpty() ? QString() : QFileInfo(programFor(words.first())).path();
+        for (Command& command : commands) {
+            if (command.installation == folder)
+                command.installation.reset();
+        }
+    }
+    return commands;
 }
 
 /// Empty once the process has ended, even while its parent has not collected it.
@@ -104,9 +210,22 @@ QStringList commandLineOf(pid_t process)
 }
 
 /// By the file that the kernel runs, which a process cannot pretend, unlike its name and arguments.
-bool runs(pid_t process, const QString& program)
+QString executableOf(pid_t process)
 {
-    return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process)) == program;
+    return QFile::symLinkTarget(QString("/proc/%1/exe").arg(process));
+}
+
+/// Surely the application: it runs from the application's own folder, or it is its program started exactly
+/// as a launcher starts it. A program of many is never enough, nor is a tool that runs anything bare.
+bool isStartedBy(pid_t process, const Command& command)
+{
+    const QString executable = executableOf(process);
+    if (command.installation && isWithin(executable, *command.installation))
+        return true;
+    if (executable != command.program || (command.arguments.isEmpty() && isRunner(command.program)))
+        return false;
+    const QStringList line = commandLineOf(process);
+    return !line.isEmpty() && line.mid(1) == command.arguments;
 }
 
 bool isAnotherOfOurs(pid_t process)
@@ -123,16 +242,14 @@ QSet<pid_t> processesOf(const QString& id)
             processes.insert(owner);
     }
 
-    QSet<QString> programs;
-    for (const QString& entry : launchersOf(id) + loginItemsOf(id)) {
-        if (const auto program = ownProgramOf(entry))
-            programs.insert(*program);
-    }
-    for (const QString& program : std::as_const(programs)) {
-        for (const QString& name : QDir("/proc").entryList(QDir::Dirs, QDir::Unsorted)) {
-            if (const pid_t process = name.toInt(); isAnotherOfOurs(process) && runs(process, program))
-                processes.insert(process);
-        }
+    const QList<Command> commands = commandsOf(id);
+    if (commands.isEmpty())
+        return processes;
+    for (const QString& name : QDir("/proc").entryList(QDir::Dirs, QDir::Unsorted)) {
+        const pid_t process = name.toInt();
+        if (isAnotherOfOurs(process)
+            && std::ranges::any_of(commands, [&](const Command& each) { return isStartedBy(process, each); }))
+            processes.insert(process);
     }
     return processes;
 }

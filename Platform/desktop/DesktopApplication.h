@@ -8,9 +8,11 @@ namespace vantorel {
 
 /// Another application on this desktop, known by its id, such as "org.example.Editor".
 ///
-/// Its launchers are the desktop entries of that name. Its processes are those of this user that own the id
-/// on the bus, or whose executable is the program that a launcher or login item starts. A similar name or
-/// command line is never enough, nor is a program that runs others, such as a shell or an interpreter.
+/// Its launchers are the desktop entries of that name. Its processes are those of this user that are surely
+/// the application: one that owns the id on the bus, one that runs from the application's own folder, or one
+/// whose executable and whole command line are those that a launcher or login item starts. A similar name
+/// is never enough, nor is a program that others use too, such as an interpreter, a terminal or a browser
+/// that a launcher hands what to run.
 class DesktopApplication {
 public:
     explicit DesktopApplication(QString id);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <map>
@@ -18,6 +20,9 @@ namespace vantorel::Workspace {
 namespace {
 
 constexpr Duration kPageLifetime = 2min;
+/// An opener that has not failed by then has found a program, and may run it until it ends.
+constexpr Duration kOpenerPatience = 20s;
+constexpr qsizetype kLongestReason = 300;
 
 bool handOver(const QUrl& address)
 {
@@ -41,10 +46,12 @@ public:
         return *pages;
     }
 
+    static QString folder() { return Folders::runtime() + "/pages"; }
+
     /// The file of a new page, or nothing if it cannot be made where only this user can read it.
     std::optional<QString> make(const QUrl& address)
     {
-        const QString folder = Folders::runtime() + "/pages";
+        const QString folder = ForwardingPages::folder();
         if (!Folders::isPrivateFolder(folder))
             return std::nullopt;
         removeUnknownIn(folder);
@@ -62,6 +69,13 @@ public:
         m_pages.insert({Scheduler::shared().now() + kPageLifetime, page.fileName()});
         m_sweep.start(kPageLifetime, [this] { sweep(); });
         return page.fileName();
+    }
+
+    void removeAll()
+    {
+        m_pages.clear();
+        m_sweep.stop();
+        removeUnknownIn(folder());
     }
 
 private:
@@ -101,6 +115,87 @@ private:
     Timer m_sweep;
 };
 
+/// A web page is the user's to hear of; a file that its program failed to show, that program tells of.
+void tellCannotOpen(const QUrl& address, const QString& reason)
+{
+    const bool isPage =
+        address.isLocalFile() ? QFileInfo(address.toLocalFile()).path() == ForwardingPages::folder() : true;
+    if (isPage)
+        cannotOpenWebAddress().send(reason);
+    else
+        qWarning("Cannot open a file: %s", qPrintable(reason));
+}
+
+/// One address handed to the desktop's opener, whose answer is awaited for a while. The opener is never
+/// ended: past that while, it may be the browser's own parent.
+class Opening : public QObject {
+public:
+    Opening(const QString& opener, const QUrl& address)
+        : m_address(address)
+    {
+        m_process.setProgram(opener);
+        m_process.setArguments({address.toString(QUrl::FullyEncoded)});
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        connect(&m_process, &QProcess::readyReadStandardError, this, [this] {
+            m_errors += m_process.readAllStandardError().left(kLongestReason - m_errors.size());
+        });
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                fail(QFileInfo(m_process.program()).fileName() + " cannot be started");
+                deleteLater();
+            }
+        });
+        connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            if (status == QProcess::CrashExit)
+                fail(QFileInfo(m_process.program()).fileName() + " crashed");
+            else if (code != 0)
+                fail(QString("%1 ended with status %2")
+                         .arg(QFileInfo(m_process.program()).fileName())
+                         .arg(code));
+            deleteLater();
+        });
+        m_patience.start(kOpenerPatience, [this] { m_isWatched = false; });
+        m_process.start(QIODevice::ReadOnly);
+    }
+
+private:
+    void fail(QString reason)
+    {
+        if (!std::exchange(m_isWatched, false))
+            return;
+        // What the opener says names the address, which is the user's business, not the log's.
+        QString said = QString::fromUtf8(m_errors).section('\n', 0, 0).trimmed();
+        said.replace(m_address.toString(QUrl::FullyEncoded), "the address");
+        said.removeIf([](QChar each) { return !each.isPrint(); });
+        if (!said.isEmpty())
+            reason += ": " + said;
+        tellCannotOpen(m_address, reason);
+    }
+
+    QUrl m_address;
+    QProcess m_process;
+    QByteArray m_errors;
+    Timer m_patience;
+    bool m_isWatched = true;
+};
+
+/// Stands in for the toolkit's own hand-over, which starts the opener and never learns how it went.
+class Opener : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::array kSchemes{"http", "https", "file"};
+
+public Q_SLOTS:
+    void open(const QUrl& address)
+    {
+        const QString opener = QStandardPaths::findExecutable("xdg-open");
+        if (opener.isEmpty())
+            tellCannotOpen(address, "the desktop has no xdg-open");
+        else
+            new Opening(opener, address);
+    }
+};
+
 void openFolderAround(const QFileInfo& item)
 {
     if (QFileInfo(item.absolutePath()).isDir())
@@ -128,6 +223,11 @@ bool openPrivateWebAddress(const QUrl& address)
     if (!page)
         qWarning("Cannot make a page in the private runtime folder to open an address from");
     return page && handOver(QUrl::fromLocalFile(*page));
+}
+
+void removeForwardingPages()
+{
+    ForwardingPages::shared().removeAll();
 }
 
 bool openFile(const QString& path)
@@ -161,6 +261,19 @@ void reveal(const QString& path)
     });
 }
 
+void watchOpener()
+{
+    static Opener opener;
+    for (const char* scheme : Opener::kSchemes)
+        QDesktopServices::setUrlHandler(scheme, &opener, "open");
+}
+
+Subject<QString>& cannotOpenWebAddress()
+{
+    static Subject<QString> subject;
+    return subject;
+}
+
 Subject<>& handedOver()
 {
     static Subject<> subject;
@@ -173,3 +286,5 @@ void copyToClipboard(const QString& text)
 }
 
 } // namespace vantorel::Workspace
+
+#include "Workspace.moc"

@@ -17,11 +17,24 @@ bool openWebAddress(const QUrl& address);
 /// if the page cannot be made.
 bool openPrivateWebAddress(const QUrl& address);
 
+/// Removes the pages of `openPrivateWebAddress`, those of an earlier run too. A page's code is valid for a
+/// while, and the timer that removes the page does not outlive the program.
+void removeForwardingPages();
+
 /// Opens a file with its program, or a folder with the file manager. False if it does not exist.
 bool openFile(const QString& path);
 
 /// Shows the item selected in the file manager or, where that cannot be done, opens the folder around it.
 void reveal(const QString& path);
+
+/// From here on, addresses and files go to the desktop's opener, and its answer is awaited for a while, so
+/// that an address that nothing could open is known. Without it, and for a scheme whose handler is set
+/// later, the toolkit hands them over and never learns how it went.
+void watchOpener();
+
+/// Sent when the desktop could not open a web address or the page of `openPrivateWebAddress`, with the
+/// reason, which names neither.
+Subject<QString>& cannotOpenWebAddress();
 
 /// Sent when one of the above asks another program to show something.
 Subject<>& handedOver();

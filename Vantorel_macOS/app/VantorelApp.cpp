@@ -13,6 +13,7 @@
 #include "notices/NoticeViewModel.h"
 #include "toolkit/Images.h"
 #include "toolkit/TrayIcons.h"
+#include "toolkit/VantorelAlert.h"
 #include "tray/MainView.h"
 #include "tray/PopoverMenuView.h"
 
@@ -69,6 +70,8 @@ VantorelWindowManager& VantorelApp::windows() const
 void VantorelApp::start()
 {
     m_isRunning = true;
+    // A page of a run that ended within two minutes of opening one still holds a code that signs in.
+    Workspace::removeForwardingPages();
     // The program that was updated quit and this one started: to a screen reader it simply vanished.
     if (NoticeViewModel::takeUpdateInstalled())
         new FirstWindowTeller(localized("update_installed", Device::appVersion()));
@@ -79,6 +82,10 @@ void VantorelApp::start()
     bindWindows();
     observeSystemEvents();
     m_reportManager.output.subscribe(&m_subscriber, std::bind_front(&VantorelApp::handleReportOutput, this));
+    Workspace::cannotOpenWebAddress().subscribe(&m_subscriber, [](const QString& reason) {
+        Logger::error(LogCategory::webPage, "Cannot open a web page: " + reason);
+        VantorelAlert::show(localized("IDS_DRIVE_NAME_KX"), localized("alert_web_page_open_fail"));
+    });
     m_extension.disconnected.subscribe(&m_subscriber, [this] {
         if (m_loginInfo)
             m_reportManager.input.send(ReportManager::FileproviderDisconnected{});
@@ -112,6 +119,7 @@ void VantorelApp::terminate()
     NetworkMonitor::shared().delegate = nullptr;
     AccessRestrictionManager::shared().reset();
     NoticeManager::shared().clientAppWillTerminate();
+    Workspace::removeForwardingPages();
 }
 
 Task<> VantorelApp::quit(std::optional<BrannicEventType> event)

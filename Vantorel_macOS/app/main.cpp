@@ -3,6 +3,7 @@
 #include "Logger/Logger.h"
 #include "Platform/desktop/QuitSignals.h"
 #include "Platform/desktop/SingleInstance.h"
+#include "Platform/desktop/Workspace.h"
 #include "Platform/desktop/X11.h"
 #include "app/MainApp.h"
 #include "app/VantorelAppDelegate.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     MainApp::configure();
     Logger::captureQtMessages();
     quitOnSignals();
+    Workspace::watchOpener();
 
     VantorelAppDelegate delegate;
     const Subscription reopening = instance.reopened.subscribe([&] { delegate.handleReopen(); });

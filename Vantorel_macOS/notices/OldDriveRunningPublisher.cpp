@@ -27,8 +27,10 @@ void OldDriveRunningPublisher::confirmOldDriveRemoval()
 {
     VantorelAlert::show(localized("IDS_DRIVE_NAME_KX"), localized("alert_old_exp_delete"),
                         VantorelAlert::Style::warning,
-                        {{localized("alert_confirm"), [this] { m_tasks.launch(removeOldDrive()); }},
-                         {localized("alert_cancel")}});
+                        {{.title = localized("alert_confirm"),
+                          .action = [this] { m_tasks.launch(removeOldDrive()); },
+                          .isDestructive = true},
+                         {.title = localized("alert_cancel")}});
 }
 
 Task<> OldDriveRunningPublisher::removeOldDrive()

@@ -15,7 +15,7 @@ using Choice = std::optional<int>;
 class ChoiceWindow : public AlertWindow {
 public:
     ChoiceWindow(const QString& title, const QString& message, VantorelAlert::Style style,
-                 const QStringList& titles, std::function<void(Choice)> onChoice)
+                 const QStringList& titles, std::function<void(Choice)> onChoice, bool hasDefault = true)
     {
         if (const qsizetype cancel = titles.indexOf(localized("alert_cancel")); cancel >= 0)
             m_choice = cancel;
@@ -32,7 +32,10 @@ public:
         const Look look = lookOf(style);
         setLayout(column({.spacing = margin, .margins = all(margin)},
                          {header(look.icon, title, message, look.badge), arranged(buttons)}));
-        setDefaultButton(buttons.first());
+        if (hasDefault)
+            setDefaultButton(buttons.first());
+        else
+            setFocus(); // on no button, so that neither Return nor Space answers
     }
 
 private:
@@ -120,10 +123,14 @@ void VantorelAlert::show(const QString& title, const QString& message, Style sty
     QStringList titles;
     for (const ButtonItem& button : buttons)
         titles << button.title;
-    auto* window = new ChoiceWindow(title, message, style, titles, [buttons](Choice choice) {
-        if (choice && buttons[*choice].action)
-            buttons[*choice].action();
-    });
+    const bool hasDefault = buttons.isEmpty() || !buttons.first().isDestructive;
+    auto* window = new ChoiceWindow(
+        title, message, style, titles,
+        [buttons](Choice choice) {
+            if (choice && buttons[*choice].action)
+                buttons[*choice].action();
+        },
+        hasDefault);
     enqueue(window);
 }
 

@@ -11,6 +11,9 @@ namespace vantorel {
 /// is an OK button. Escape and the close box choose the button titled Cancel, or else none. The style shows:
 /// an informational alert bears the application's icon, a warning adds the warning sign to its corner, and a
 /// critical alert shows the sign with the application's icon in the corner.
+///
+/// An alert whose first button cannot be undone has no default: it comes up while the user may be typing
+/// elsewhere, and no key answers it until the user has moved to a button.
 class VantorelAlert {
 public:
     enum class Style { warning, informational, critical };
@@ -18,6 +21,7 @@ public:
     struct ButtonItem {
         QString title;
         Action action;
+        bool isDestructive = false;
     };
 
     /// Returns at once; an alert that is still open is answered first. The chosen button's action runs after

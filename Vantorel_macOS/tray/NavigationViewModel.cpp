@@ -66,6 +66,27 @@ Task<QString> transferCode()
     }
 }
 
+/// The pages that the program itself opens in the browser, on a host of the deployment as it is written for
+/// this phase. Only the host's exact name counts: a page elsewhere that names one of ours in its path, its
+/// query, its user or a longer host is another site, which must not receive the user's login.
+bool isOwnPage(const QUrl& target)
+{
+    if (target.scheme() != "https" || !target.userInfo().isEmpty() || target.host().isEmpty())
+        return false;
+    const Deployment& deployment = Deployment::current();
+    const QStringList prefixes{"", CommonConstants::Phase::prefix("alpha.", "stage."),
+                               CommonConstants::Phase::prefix("alpha-", "stage-")};
+    for (const QString& host : {deployment.web, deployment.contact, deployment.help}) {
+        for (const QString& prefix : prefixes) {
+            const QUrl own("https://" + prefix + host, QUrl::StrictMode);
+            if (own.isValid() && !own.host().isEmpty() && own.host() == target.host()
+                && own.port(443) == target.port(443))
+                return true;
+        }
+    }
+    return false;
+}
+
 Task<> transfer(QUrl transferPage, QUrl target)
 {
     const QString code = co_await transferCode();
@@ -123,7 +144,10 @@ void NavigationViewModel::openWithTransferCode(const QUrl& url, const LoginInfo&
                                           + Deployment::current().webAuth,
                                       "/login/web/transferByCode");
 
-    if (!hostLabel.match(location).hasMatch() || !transferPage.isValid())
+    if (!isOwnPage(url)) {
+        Logger::info(LogCategory::webPage, "Opening a page of another site without signing the browser in");
+        Workspace::openWebAddress(url);
+    } else if (!hostLabel.match(location).hasMatch() || !transferPage.isValid())
         Logger::error(LogCategory::webPage,
                       "Cannot open the page: the location cookie is missing or not part of a host name");
     else if (url.isValid())

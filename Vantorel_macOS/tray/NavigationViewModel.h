@@ -22,6 +22,7 @@ public:
     void openWebPage(WebPage page, const std::optional<LoginInfo>& loginInfo = std::nullopt);
 
     /// Opens `url` through the service's transfer page, which signs the browser in with a one-time code.
+    /// An address on no host of the deployment's is opened as it is: the login is for the service alone.
     void openWithTransferCode(const QUrl& url, const LoginInfo& loginInfo);
 
     /// For the logout: a code that is still on its way signs no browser in.

@@ -1,7 +1,10 @@
 #include "notices/OldDriveRunningPublisher.h"
 #include "tests/app/AppTest.h"
+#include "tests/support/VirtualScreen.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -91,6 +94,60 @@ TEST_F(OlderClient, SyncWaitsForItsRemovalWhichTouchesNothingElse)
     ASSERT_EVENTUALLY(client.state() == QProcess::NotRunning);
     EXPECT_EQ(trash(), QStringList{QFileInfo(launcher).fileName()});
     EXPECT_TRUE(QFile::exists(neighbour) && QFile::exists(program));
+}
+
+/// Whether the application has read a press of the key.
+class KeyWatch : public QObject {
+public:
+    explicit KeyWatch(int key)
+        : m_key(key)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool hasSeen() const { return m_hasSeen; }
+
+private:
+    bool eventFilter(QObject* /*object*/, QEvent* event) override
+    {
+        m_hasSeen |= event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == m_key;
+        return false;
+    }
+
+    int m_key;
+    bool m_hasSeen = false;
+};
+
+TEST_F(OlderClient, KeysTypedForAnotherWindowCannotAnswerThePrompt)
+{
+    const VirtualScreen& screen = VirtualScreen::current();
+    const auto hasKeyboard = [&](QWidget* window) {
+        return screen.isActiveWindowFocused() && screen.activeWindow() == window->winId();
+    };
+    answerPrompt("alert_cancel");
+    auto* password = signInWindow()->findChildren<QLineEdit*>().at(1);
+    screen.click(password->mapToGlobal(password->rect().center()));
+    await("the password field", [&] { return hasKeyboard(signInWindow()) && password->hasFocus(); });
+    screen.type("pass");
+    await("the typing", [&] { return password->text() == "pass"; });
+
+    // It comes up in the middle of the password.
+    OldDriveRunningPublisher::shared().confirmOldDriveRemoval();
+    await("the prompt with the keyboard", [&] { return openAlert() && hasKeyboard(openAlert()); });
+    screen.type("word");
+    for (const char* key : {"Return", "KP_Enter", "space"})
+        screen.press(key);
+    // Keys are read in order: once the last is, those before it have been.
+    const KeyWatch last(Qt::Key_F12);
+    screen.press("F12");
+    await("the keys", [&] { return last.hasSeen(); });
+    EXPECT_THAT(textsOf(openAlert()), Contains(localized("alert_old_exp_delete")));
+    EXPECT_EQ(password->text(), "pass");
+
+    screen.press("Escape");
+    await("the prompt to go", [] { return !openAlert(); });
+    EXPECT_EQ(client.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(launcher));
 }
 
 TEST_F(OlderClient, CancellingKeepsSyncPausedEvenWhenARestrictionLifts)

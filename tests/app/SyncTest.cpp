@@ -1,4 +1,5 @@
 #include "Common/Deployment.h"
+#include "Platform/desktop/Workspace.h"
 #include "Platform/http/HttpSession.h"
 #include "Platform/system/Folders.h"
 #include "tests/app/AppTest.h"
@@ -155,6 +156,58 @@ TEST_F(Sync, TheTraysButtonsOpenTheFolderAndSignedInPages)
                 testing::HasSubstr(sandbox.account().name.toStdString()));
     choose(PopoverAction::openHelp);
     ASSERT_EVENTUALLY(wasOpened("/help?lang=en"));
+}
+
+TEST_F(Sync, APageThatNoBrowserCanOpenIsToldOfInTheUsersLanguage)
+{
+    const QTemporaryDir folder;
+    writeFile(folder.filePath("xdg-open"),
+              "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+              "exit 3\n");
+    QFile::setPermissions(folder.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", folder.path().toUtf8() + ':' + qgetenv("PATH"));
+    // The program's own opener, which the browser of the other tests stands in for.
+    Workspace::watchOpener();
+    setAppLanguage("ja");
+    const QString told = localized("alert_web_page_open_fail");
+    EXPECT_TRUE(told.startsWith("Web ブラウザーでページを開けませんでした"));
+
+    // "View online", and Return on the avatar.
+    for (const auto& open : {&SyncViewModel::openWeb, &SyncViewModel::openPersonalInfo}) {
+        (app().syncViewModel.*open).send();
+        await("the alert", [&] { return textsOf(openAlert()).contains(told); });
+        click(openAlert(), localized("alert_confirm"));
+    }
+    EXPECT_EQ(logText().count("xdg-open ended with status 3: xdg-open: no method available for opening 'the "
+                              "address'"),
+              2);
+    EXPECT_FALSE(hasLogged("code="));
+}
+
+/// A run that ended without quitting, within two minutes of opening a signed-in page, left its page behind.
+class ForwardingPages : public AppTest {
+protected:
+    void SetUp() override
+    {
+        writeFile(leftBehind, "<meta http-equiv=\"refresh\" content=\"0; url=https://auth/?code=old\">");
+        AppTest::SetUp();
+        signIn();
+    }
+
+    QString leftBehind = Folders::runtime() + "/pages/earlier.html";
+};
+
+TEST_F(ForwardingPages, HoldingACodeTheyGoAtTheStartAndAtQuit)
+{
+    EXPECT_FALSE(QFile::exists(leftBehind));
+
+    app().syncViewModel.openTrash.send();
+    ASSERT_EVENTUALLY(wasOpened("&code="));
+    const QString page = QUrl(browser.handedOver().filter("file://").first()).toLocalFile();
+    EXPECT_TRUE(QFile::exists(page));
+    delegate.reset();
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_THAT(QDir(Folders::runtime() + "/pages").entryList(QDir::Files), IsEmpty());
 }
 
 TEST_F(Sync, DownloadedFilesAreShownAtEachOpeningAndMadeOnlineOnly)

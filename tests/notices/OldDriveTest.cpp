@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <list>
 
 namespace vantorel::test {
@@ -17,28 +19,43 @@ namespace {
 using testing::Contains;
 
 struct OldDrive : testing::Test {
-    OldDrive() { qputenv("XDG_DATA_DIRS", folder.filePath("system").toUtf8()); }
+    OldDrive()
+    {
+        qputenv("XDG_DATA_DIRS", folder.filePath("system").toUtf8());
+        QDir().mkpath(folder.filePath("bin"));
+        qputenv("PATH", folder.filePath("bin").toUtf8() + ':' + searchPath);
+    }
 
     ~OldDrive() override
+    {
+        endAll();
+        qputenv("PATH", searchPath);
+    }
+
+    void endAll()
     {
         for (QProcess& process : processes) {
             process.kill();
             process.waitForFinished();
         }
+        processes.clear();
     }
 
-    void install(const QString& command) const
+    void install(const QString& command) const { installAs(OldDriveRunningPublisher::identifier, command); }
+
+    void installAs(const QString& id, const QString& command) const
     {
-        writeFile(launcher, "[Desktop Entry]\nTryExec=sh\nExec=" + command.toUtf8()
-                                + "\n\n[Desktop Action other]\nExec=" + folder.filePath("other").toUtf8()
-                                + '\n');
+        writeFile(data + "/applications/" + id + ".desktop",
+                  "[Desktop Entry]\nTryExec=sh\nExec=" + command.toUtf8()
+                      + "\n\n[Desktop Action other]\nExec=" + folder.filePath("other").toUtf8() + '\n');
     }
 
     /// A program of its own, so that no other test's process can run it.
-    QString program(const QString& name) const
+    QString program(const QString& path) const
     {
-        QFile::copy("/bin/sleep", folder.filePath(name));
-        return folder.filePath(name);
+        QDir().mkpath(QFileInfo(folder.filePath(path)).path());
+        QFile::copy("/bin/sleep", folder.filePath(path));
+        return folder.filePath(path);
     }
 
     QString script(const QString& name) const
@@ -67,21 +84,54 @@ struct OldDrive : testing::Test {
         return run(DesktopApplication(OldDriveRunningPublisher::identifier).isRunning());
     }
 
+    QByteArray searchPath = qgetenv("PATH");
     QTemporaryDir folder;
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QString launcher = data + "/applications/com.corvalen.tolvane.desktop";
     std::list<QProcess> processes;
 };
 
-TEST_F(OldDrive, IsKnownOnlyByItsOwnProgramNeverByOneThatRunsOthers)
+TEST_F(OldDrive, IsKnownByItsOwnFolderOrItsWholeCommandNeverByAProgramThatOthersUseToo)
 {
-    const QString client = program("old drive with a long name");
-    start(program("bystander"));
-    start(client, {"599"});
-    EXPECT_FALSE(isFound());
+    // Waiting for a writer that never comes, as a client waits for its work.
+    const QString idle = "BEGIN { getline line < \"" + folder.filePath("fifo") + "\" }";
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), S_IRUSR | S_IWUSR), 0);
+    writeFile(folder.filePath("main.awk"), idle.toUtf8());
+    program("bin/terminal");
+    const QString browser = program("Browser/browser");
+    installAs("org.example.Browser", '"' + browser + "\" %U");
 
-    install(QString(R"(env MODE=tray "%1" --tray %U)").arg(client));
-    EXPECT_TRUE(isFound());
+    struct Case {
+        QString launcher;
+        QStringList client;
+        QStringList decoy;
+    };
+    const QString client = program("Tolvane/old drive with a long name");
+    const Case cases[] = {
+        // From its own folder, however it was started.
+        {QString(R"(env MODE=tray "%1" --tray %U)").arg(client),
+         {client, "599"},
+         {program("bystander"), "600"}},
+        // Interpreters, terminals and browsers run what they are handed: only the whole command tells.
+        {"awk -f " + folder.filePath("main.awk") + " %U",
+         {"awk", "-f", folder.filePath("main.awk")},
+         {"awk", idle}},
+        {"terminal 1d %F", {"terminal", "1d"}, {"terminal", "600"}},
+        {'"' + browser + "\" 1d", {browser, "1d"}, {browser, "600"}},
+    };
+    for (const auto& [command, clientCommand, decoyCommand] : cases) {
+        const QProcess& decoy = start(decoyCommand.first(), decoyCommand.mid(1));
+        const QProcess& old = start(clientCommand.first(), clientCommand.mid(1));
+        QFile::remove(launcher);
+        EXPECT_FALSE(isFound()) << command.toStdString();
+
+        install(command);
+        EXPECT_TRUE(isFound()) << command.toStdString();
+        EXPECT_TRUE(run(DesktopApplication(OldDriveRunningPublisher::identifier).quit()));
+        EXPECT_TRUE(waitFor([&] { return old.state() == QProcess::NotRunning; })) << command.toStdString();
+        EXPECT_EQ(decoy.state(), QProcess::Running) << command.toStdString();
+        endAll();
+    }
 
     // A shell, an interpreter or a program handed a script first could be running anything of the user's.
     start("/bin/sh", {script("script")});
@@ -97,13 +147,13 @@ TEST_F(OldDrive, IsKnownOnlyByItsOwnProgramNeverByOneThatRunsOthers)
 
 TEST_F(OldDrive, IsRemovedOnlyAfterTheConfirmationAndNothingElseIsTouched)
 {
-    install(program("client"));
-    const QProcess& client = start(folder.filePath("client"));
-    const QProcess& bystander = start(program("client2"));
+    install(program("Tolvane/client"));
+    const QProcess& client = start(folder.filePath("Tolvane/client"));
+    const QProcess& bystander = start(program("Editor/client2"));
     const QString neighbour = data + "/applications/com.corvalen.tolvane.Editor.desktop";
-    writeFile(neighbour, "[Desktop Entry]\nExec=" + folder.filePath("client2").toUtf8());
+    writeFile(neighbour, "[Desktop Entry]\nExec=" + folder.filePath("Editor/client2").toUtf8());
     const QString loginItem = QDir::home().filePath(".config/autostart/com.corvalen.tolvane.desktop");
-    writeFile(loginItem, "[Desktop Entry]\nExec=" + folder.filePath("client").toUtf8());
+    writeFile(loginItem, "[Desktop Entry]\nExec=" + folder.filePath("Tolvane/client").toUtf8());
 
     OldDriveRunningPublisher publisher;
     EXPECT_EQ(publisher.state.get(), OldDriveRunning::noRunning);
@@ -125,7 +175,7 @@ TEST_F(OldDrive, IsRemovedOnlyAfterTheConfirmationAndNothingElseIsTouched)
 
     EXPECT_EQ(bystander.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(neighbour));
-    EXPECT_TRUE(QFile::exists(folder.filePath("client")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("Tolvane/client")));
 }
 
 TEST_F(OldDrive, OneThatWillNotQuitIsNotForcedAndKeepsSyncPaused)

@@ -137,17 +137,18 @@ TEST_F(TrayBanner, TakesTheLastOfABurstOfHeightsAndNoneAfterClosing)
     EXPECT_THAT(sent, ElementsAre("64", "48"));
 }
 
-TEST_F(TrayBanner, ADoubleClickOpensALinkOnceWithTheCurrentLogin)
+TEST_F(TrayBanner, ADoubleClickOpensALinkOnceWithTheCurrentLoginOnlyOnTheServicesOwnHosts)
 {
+    const QString own = "https://" + Deployment::current().web;
     Scheduler::shared().freeze();
-    publish({{"S_BR", {slim("https://a.test/")}}});
+    publish({{"S_BR", {slim(own + "/banner")}}});
     fetch(loginOf("ada", "old"));
     SlimBannerWebViewCoordinator coordinator(banner, app);
     const CommonWebViewConfig page = coordinator.config();
 
     signIn(loginOf("ada", "new"));
-    page.onNewWindow(QUrl("https://link.test/"));
-    page.onNewWindow(QUrl("https://link.test/again"));
+    page.onNewWindow(QUrl(own + "/link"));
+    page.onNewWindow(QUrl(own + "/again"));
     ASSERT_EVENTUALLY(desktop.opened().size() == 1);
     Scheduler::shared().advance(300ms);
     page.onNewWindow({});
@@ -155,16 +156,21 @@ TEST_F(TrayBanner, ADoubleClickOpensALinkOnceWithTheCurrentLogin)
     Scheduler::shared().advance(300ms);
     page.onNewWindow(QUrl("javascript:alert(1)"));
     EXPECT_TRUE(logText().contains("No navigation URL found for banner"));
+    // Any frame of the banner may ask for a window: another site gets the address, never the login.
+    Scheduler::shared().advance(300ms);
+    page.onNewWindow(QUrl("https://link.test/?to=" + Deployment::current().web));
+    ASSERT_EVENTUALLY(desktop.opened().size() == 3);
 
     EXPECT_EQ(QUrl(desktop.opened().first()).host(), "new-auth.test");
-    EXPECT_EQ(openedTarget(0), "https://link.test/");
-    EXPECT_EQ(openedTarget(1), "https://a.test/?language=en_US");
-    EXPECT_EQ(desktop.opened().size(), 2);
-    EXPECT_EQ(app.events, std::vector(3, BrannicEventType::trayBannerTextClick));
+    EXPECT_EQ(openedTarget(0), own + "/link");
+    EXPECT_EQ(openedTarget(1), own + "/banner?language=en_US");
+    EXPECT_EQ(desktop.opened().value(2), "https://link.test/?to=" + Deployment::current().web);
+    EXPECT_EQ(server.requests("/a/login/transfer/getCode").size(), 2);
+    EXPECT_EQ(app.events, std::vector(4, BrannicEventType::trayBannerTextClick));
 
     banner.reset();
     EXPECT_FALSE(banner.hasSlimBanner.get());
-    banner.handleBannerNavigation(QUrl("https://link.test/"));
+    banner.handleBannerNavigation(QUrl(own + "/link"));
     EXPECT_TRUE(logText().contains("No login info available for banner navigation"));
 }
 

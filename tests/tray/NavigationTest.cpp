@@ -27,6 +27,7 @@ struct Navigation : TrayFixture {
         deployment.web = "web.test";
         deployment.webAuth = "auth.test";
         deployment.contact = "contact.test";
+        deployment.help = "help.test:8443";
         Deployment::setCurrent(deployment);
     }
 
@@ -82,6 +83,34 @@ TEST_F(Navigation, EachHostSpellsThePhaseItsOwnWayAndAFailedCodeStopsNothing)
         navigation.openPersonalInfo(loginOf("ada"));
         EXPECT_EQ(nextOpened(), transferPage(auth, contact + QByteArray("/v2/personal-info-settings"), ""));
     }
+}
+
+TEST_F(Navigation, OnlyThePagesOfTheDeploymentsOwnHostsOpenSignedIn)
+{
+    answerWithCode();
+    const std::pair<const char*, bool> cases[] = {
+        {"https://web.test/drive/web/trash", true},
+        {"https://CONTACT.test/v2", true},
+        {"https://help.test:8443/help?lang=ja", true},
+        {"https://evil.example/?x=web.test", false},
+        {"https://evil.example/#web.test", false},
+        {"https://web.test.evil.example/", false},
+        {"https://evilweb.test/", false},
+        {"https://web.test@evil.example/", false},
+        {"https://user@web.test/", false},
+        {"https://help.test/", false},
+        {"http://web.test/", false},
+        {"https://alpha.web.test/", false},
+    };
+    for (const auto& [target, isSigned] : cases) {
+        navigation.openWithTransferCode(QUrl(target), loginOf("ada"));
+        const QString expected =
+            isSigned ? transferPage("kr1-auth.test", QUrl(target).toEncoded(), "c0de%26x%3D%231")
+                     : QUrl(target).toEncoded();
+        EXPECT_EQ(nextOpened(), expected) << target;
+    }
+    EXPECT_EQ(server.requests(kCodePath).size(), 3);
+    EXPECT_EQ(desktop.handedOver().filter("file://").size(), 3);
 }
 
 TEST_F(Navigation, ALocationThatIsNoHostLabelGetsNoCode)
