@@ -337,23 +337,6 @@ struct ScriptedBrokerTest : MqttConnectionTest {
     ScriptedBroker scripted{certificates};
 };
 
-/// Peak resident memory, in KiB, since it was last reset.
-qint64 peakMemory()
-{
-    for (const QByteArray& line : test::readFile("/proc/self/status").split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.sliced(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The address sanitizer keeps freed memory from reuse for a while, and a long message is all freed memory.
-#if defined(__has_feature) && __has_feature(address_sanitizer)
-constexpr bool kIsFreedMemoryKept = true;
-#else
-constexpr bool kIsFreedMemoryKept = false;
-#endif
-
 /// The warnings since the last call.
 QStringList s_warnings;
 
@@ -366,10 +349,8 @@ TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
         });
     const auto connection = connectTo();
     ASSERT_EVENTUALLY(connection->isConnected());
-    QFile control("/proc/self/clear_refs");
-    ASSERT_TRUE(control.open(QIODevice::WriteOnly) && control.write("5") == 1);
-    control.close();
-    const qint64 before = peakMemory();
+    test::resetPeakMemory();
+    const qint64 before = test::peakMemory();
 
     constexpr qint64 kLength = 250'000'000;
     const QByteArray head = publishing("a", {}, 7);
@@ -382,8 +363,8 @@ TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
     ASSERT_EVENTUALLY(scripted.received.contains(QByteArray("\x40\x02\x00\x07", 4)));
     qInstallMessageHandler(earlier);
     EXPECT_EQ(s_warnings.filter("Dropped").join('\n'), "Dropped an MQTT message of 250000000 bytes");
-    if (!kIsFreedMemoryKept)
-        EXPECT_LT(peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
+    if (test::kFreedButKept == 0)
+        EXPECT_LT(test::peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
 }
 
 TEST_F(ScriptedBrokerTest, GivesUpOnABrokerThatDoesNotAnswerWithinTheKeepAlive)
