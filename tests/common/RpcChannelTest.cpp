@@ -323,8 +323,23 @@ TEST_F(ExtensionPeerTest, AMessageLongerThanItsMethodNeedsIsDroppedUnreadAndTheL
                 HasSubstr(R"(Dropped the message "sendMottick": longer than 65536 bytes)"));
 }
 
-TEST_F(ExtensionPeerTest, TheLongestHonestAnswerArrivesAndALongerOneFailsItsCall)
+TEST_F(ExtensionPeerTest, TheLongestHonestMessagesArriveAndALongerAnswerFailsItsCall)
 {
+    // As text, the report is full of escaped quotes, none of which ends its string; and its method, which
+    // another peer may well write last, is found after them.
+    QString text;
+    EXPECT_CALL(host, sendDownloadedFileReportAsData).WillOnce([&](const QString& json) { text = json; });
+    const auto escaped = [](QByteArray json) { return json.replace('\\', R"(\\)").replace('"', R"(\")"); };
+    const QByteArray file = QByteArray(kFile).replace("Banner artwork, final", R"(Banner \"final\")");
+    constexpr qint64 kFilesAsText = 45'000;
+    const QByteArray head = R"({"params":[")" + escaped(R"({"collaboDrive":[],"messageRoom":[],"myDrive":[)");
+    const QByteArray tail = escaped(file) + R"(]}"],"method":"sendDownloadedFileReportAsData"})" + '\n';
+    send({head, escaped(file + ','), kFilesAsText - 1, tail});
+    ASSERT_EVENTUALLY(!text.isEmpty());
+    const DownloadedFilesReport report = fromJson<DownloadedFilesReport>(text.toUtf8());
+    EXPECT_EQ(report.myDrive.size(), kFilesAsText);
+    EXPECT_EQ(report.myDrive.last().name, R"(Banner "final".png)");
+
     FileProviderProtocol& service = client.serviceInterface();
     answers = Line{R"({"collaboDrive":[],"messageRoom":[],"myDrive":[)", kFiles, kReportBound / kFiles.size(),
                    kFile + "]}}\n"};
