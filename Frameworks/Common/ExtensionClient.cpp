@@ -1,5 +1,6 @@
 #include "Common/DriveError.h"
 #include "Common/ExtensionLink.h"
+#include "Common/ExtensionMessageBounds.h"
 #include "Common/RpcChannel.h"
 #include "Platform/system/Folders.h"
 
@@ -126,7 +127,7 @@ struct ExtensionClient::Private {
 };
 
 ExtensionClient::ExtensionClient(HostAppProtocol& handler)
-    : d(new Private{{methodsOf(handler), kReplyLimit}})
+    : d(new Private{{methodsOf(handler), kReplyLimit, extensionMessageBounds()}})
 {
     d->loss = d->channel.disconnected.subscribe([this] { disconnected.send(); });
 }

@@ -1,4 +1,5 @@
 #include "Common/ExtensionLink.h"
+#include "Common/ExtensionMessageBounds.h"
 #include "Common/RpcChannel.h"
 
 #include <QLocalServer>
@@ -115,7 +116,7 @@ struct ExtensionServer::Private {
 
 // There is no limit on replies in this direction: the user may take any time to answer an alert.
 ExtensionServer::ExtensionServer(FileProviderProtocol& handler)
-    : d(new Private{{methodsOf(handler), std::nullopt}})
+    : d(new Private{{methodsOf(handler), std::nullopt, extensionMessageBounds()}})
 {
     d->loss = d->channel.disconnected.subscribe([this] { disconnected.send(); });
     QObject::connect(&d->listener, &QLocalServer::newConnection, [this] {

@@ -17,9 +17,16 @@ class RpcChannel {
 public:
     using Method = std::function<Task<QJsonValue>(QJsonArray parameters)>;
     using Methods = QHash<QString, Method>;
+    /// The longest line, in bytes, that an honest call of a method or an honest answer to one can need,
+    /// for the methods that need more than `kDefaultBound`. A longer line is dropped unread: the parser
+    /// would take several times its length.
+    using Bounds = QHash<QString, qsizetype>;
+
+    /// What any other message may take: honest ones are a few kilobytes.
+    static constexpr qsizetype kDefaultBound = 64 * 1024;
 
     /// A call that has no answer within `replyLimit` fails.
-    RpcChannel(Methods methods, std::optional<Duration> replyLimit);
+    RpcChannel(Methods methods, std::optional<Duration> replyLimit, Bounds bounds = {});
     ~RpcChannel();
 
     /// Takes a connected socket in place of the current one.
@@ -74,20 +81,43 @@ private:
         co_return QJsonValue();
     }
 
+    struct MessageHead;
+
+    struct Awaited {
+        Deferred<QJsonValue> reply;
+        QString method;
+    };
+
+    /// What has come of the line that has not ended yet.
+    struct PartialLine {
+        QByteArray text;
+        /// Set once the line is longer than the default bound.
+        std::optional<qsizetype> bound;
+        /// The rest of the line goes unread.
+        bool isDropped = false;
+    };
+
     Task<QJsonValue> request(QString method, QJsonArray parameters);
     Task<> serve(QJsonObject message);
     void takeReply(const QJsonObject& message);
     void write(const QJsonObject& message);
     void read();
+    void take(QByteArrayView piece);
+    void endLine();
     void receive(const QByteArray& line);
+    static MessageHead readHead(QByteArrayView line);
+    qsizetype boundOf(const MessageHead& head) const;
+    void drop(const MessageHead& head, qsizetype bound);
     void detach();
 
     Methods m_methods;
     std::optional<Duration> m_replyLimit;
+    Bounds m_bounds;
+    qsizetype m_largestBound = kDefaultBound;
     std::unique_ptr<QLocalSocket> m_socket;
-    QByteArray m_partialLine;
+    PartialLine m_line;
     qint64 m_lastId = 0;
-    QHash<qint64, Deferred<QJsonValue>> m_awaited;
+    QHash<qint64, Awaited> m_awaited;
     TaskScope m_served;
 };
 

@@ -23,6 +23,10 @@ constexpr std::chrono::seconds kLongestKeepAlive{65'535};
 constexpr qsizetype kReadAhead = 256 << 10;
 constexpr qsizetype kChunk = 64 << 10;
 constexpr qsizetype kLongestField = 65'535;
+/// What may wait to be written before the broker counts as gone. A broker that reads takes what we send
+/// at once: acknowledgements of four bytes, subscriptions and pings; so this much waits only behind the
+/// system's own buffers when it has stopped reading, and keeps on sending at QoS 1.
+constexpr qint64 kMostUnwritten = 1 << 20;
 
 /// One bad filter would fail the whole request, or make the broker hang up.
 QStringList topicFilters(const QStringList& candidates)
@@ -138,7 +142,6 @@ private:
 
     void readAll()
     {
-        m_hasHeardSincePing = true;
         while (m_state != State::ended && m_socket.bytesAvailable() > 0) {
             const qint64 count = m_socket.read(m_chunk.data(), m_chunk.size());
             if (count <= 0)
@@ -185,8 +188,12 @@ private:
         case PacketType::pingResponse:
             if (packet.flags != 0 || !packet.body.isEmpty())
                 return loseToMalformed("a PINGRESP that is not one");
-            m_deadline.stop();
-            m_pinger.start(keepAlive(), [this] { ping(); });
+            // Once accepted, the deadline runs only while a ping waits: an answer to none would put off the
+            // next ping, and with it the proof that the broker reads.
+            if (m_deadline.isActive()) {
+                m_deadline.stop();
+                m_pinger.start(keepAlive(), [this] { ping(); });
+            }
             return;
         default:
             return loseToMalformed(
@@ -232,23 +239,14 @@ private:
         });
     }
 
-    /// The keep-alive counts from the last packet that we sent, whatever it was.
+    /// Once a keep-alive, whatever else we send: acknowledgements get no answer, so only a ping shows that
+    /// the broker still reads. A broker that has not answered within another keep-alive is gone, whatever
+    /// it sends meanwhile: a message too long to arrive in that time is not worth the wait.
     void ping()
     {
-        const Duration quiet = Scheduler::shared().now() - m_lastSent;
-        if (quiet < keepAlive())
-            return m_pinger.start(keepAlive() - quiet, [this] { ping(); });
         write(pingPacket());
-        m_hasHeardSincePing = false;
-        m_deadline.start(keepAlive(), [this] { awaitPingResponse(); });
-    }
-
-    /// A broker that is still sending a long message answers after it, so what it sends meanwhile counts.
-    void awaitPingResponse()
-    {
-        if (!std::exchange(m_hasHeardSincePing, false))
-            return lose("The broker did not answer within the keep-alive");
-        m_deadline.start(keepAlive(), [this] { awaitPingResponse(); });
+        m_deadline.start(keepAlive(),
+                         [this] { lose("The broker did not answer a ping within the keep-alive"); });
     }
 
     template <class MakePacket>
@@ -280,7 +278,8 @@ private:
     void write(const QByteArray& packet)
     {
         m_socket.write(packet);
-        m_lastSent = Scheduler::shared().now();
+        if (m_socket.bytesToWrite() + m_socket.encryptedBytesToWrite() > kMostUnwritten)
+            lose("The broker has stopped reading");
     }
 
     void loseToMalformed(const QString& reason) { lose("The broker broke the protocol: " + reason); }
@@ -320,8 +319,6 @@ private:
     /// The answer to the connection at first, then to each ping.
     Timer m_deadline;
     Timer m_pinger;
-    Duration m_lastSent{};
-    bool m_hasHeardSincePing = false;
     quint16 m_lastPacketId = 0;
     QSet<quint16> m_unsubscribing;
 };

@@ -92,6 +92,9 @@ Role roleFor(const QString& name, const QStringList& arguments)
     throw Error("There is no verb \"" + name + "\". Try help.");
 }
 
+// A test may push, and list, whatever it needs.
+const RpcChannel::Bounds kVerbBounds{{"run", 64 * 1024 * 1024}};
+
 QString socketPath(const Manifest& manifest, Role role)
 {
     return manifest.controlFolder + "/sandbox-" + rawValue(role);
@@ -117,7 +120,7 @@ Task<QString> runVerb(Manifest manifest, QStringList verbAndArguments)
     socket->connectToServer(socketPath(manifest, role));
     if (socket->state() != QLocalSocket::ConnectedState)
         throw Error("The sandbox's " + rawValue(role) + " is not running");
-    RpcChannel channel({}, std::nullopt);
+    RpcChannel channel({}, std::nullopt, kVerbBounds);
     channel.attach(std::move(socket));
     co_return co_await channel.call<QString>("run", verb, arguments);
 }
@@ -138,7 +141,7 @@ void VerbServer::accept()
     std::unique_ptr<QLocalSocket> socket(m_listener.nextPendingConnection());
     socket->setParent(nullptr);
     const RpcChannel::Methods methods{{"run", RpcChannel::method(*this, &VerbServer::serve)}};
-    m_channels.emplace_back(methods, std::nullopt).attach(std::move(socket));
+    m_channels.emplace_back(methods, std::nullopt, kVerbBounds).attach(std::move(socket));
 }
 
 Task<QString> VerbServer::serve(QString verb, QStringList arguments)

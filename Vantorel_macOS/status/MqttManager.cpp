@@ -8,6 +8,7 @@
 #include "support/CookieValue.h"
 #include "support/VantorelError.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -17,7 +18,11 @@ namespace {
 constexpr int kDefaultPort = 443;
 constexpr auto kKeepAlive = 80s;
 constexpr int kMaxRetriesCount = 3;
-constexpr auto kRetryDelay = 60s;
+/// The first retry after a loss comes within seconds, the later ones after a minute; each waits at random up
+/// to half as long again, or five seconds if that is more, so that the clients that lost a broker together
+/// do not all come back to it at the same moment.
+constexpr std::array<Duration, kMaxRetriesCount> kRetryDelays{0s, 60s, 60s};
+constexpr Duration kLeastSpread = 5s;
 
 constexpr std::array kConnectAckNames{"accept",
                                       "unacceptableProtocolVersion",
@@ -63,6 +68,13 @@ bool isTheUsersTopic(const QString& topic, const QString& userID)
 QString listed(const QStringList& topics)
 {
     return '[' + topics.join(", ").left(1000) + ']';
+}
+
+Duration retryDelay(int attempt)
+{
+    const Duration base = kRetryDelays.at(attempt);
+    const Duration spread = std::max(kLeastSpread, base / 2);
+    return base + Duration(QRandomGenerator::global()->bounded(qint64(spread.count())));
 }
 
 } // namespace
@@ -196,7 +208,9 @@ void MqttManager::didConnectAck(int code)
         return;
 
     Logger::debug(LogCategory::push, "Did change to : connected");
-    stopRetry("connected");
+    // A broker that accepts each connection and then breaks it would otherwise be tried without end: only a
+    // connection that has lasted starts the count afresh.
+    m_lasting.start(kKeepAlive, [this] { stopRetry("connected for a keep-alive"); });
     m_connection->subscribe(generalTopics(m_login) + QStringList(m_topics.begin(), m_topics.end()));
     if (connectionHandler)
         connectionHandler();
@@ -235,6 +249,7 @@ void MqttManager::didDisconnect(const QString& reason)
 {
     Logger::debug(LogCategory::push, "Did change to : disconnected");
     Logger::warn(LogCategory::push, "MQTT did disconnect with error: " + reason);
+    m_lasting.stop();
     m_connection.reset();
     // The broker forgets our topics with the connection, so the extension is asked for them again.
     m_topics.clear();
@@ -249,11 +264,12 @@ void MqttManager::didDisconnect(const QString& reason)
             wasCertificateRefused
                 ? MqttError(MqttError::Kind::certificateRefused, "The broker's certificate was refused")
                 : MqttError(MqttError::Kind::maxRetriesExceeded, "maxRetriesExceeded")));
-    } else if (m_retryAttemptCount == 0) {
-        retry();
     } else {
-        Logger::info(LogCategory::push, QString("Delay retry for attempt: %1").arg(m_retryAttemptCount));
-        m_retryTimer.start(kRetryDelay, [this] { retry(); });
+        const Duration delay = retryDelay(m_retryAttemptCount);
+        Logger::info(
+            LogCategory::push,
+            QString("Delay retry for attempt: %1, by %2 ms").arg(m_retryAttemptCount).arg(delay.count()));
+        m_retryTimer.start(delay, [this] { retry(); });
     }
 }
 
@@ -280,6 +296,7 @@ void MqttManager::stopRetry(const QString& reason)
 
 void MqttManager::finishStream(const std::exception_ptr& error)
 {
+    m_lasting.stop();
     std::exchange(m_events, {}).finish(error);
     stopRetry(error ? describe(error) : "no reason");
 }

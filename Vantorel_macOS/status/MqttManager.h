@@ -26,8 +26,9 @@ public:
     std::function<void(const SyncMessage&)> publicGroupUpdateBlock;
     std::function<void()> autoLoginDisabledBlock;
 
-    /// Starts to connect. A lost connection is tried again at once, and twice more a minute apart; then
-    /// the stream throws `maxRetriesExceeded`.
+    /// Starts to connect. A lost connection is tried again within seconds, and twice more a minute or so
+    /// apart; then the stream throws `maxRetriesExceeded`. The count starts afresh once a connection has
+    /// lasted a keep-alive.
     /// Throws `VantorelError` for a login that cannot name itself to the broker, or else `MqttError`.
     Stream<ServerMessage> connectToStream(const LoginInfo& login);
 
@@ -76,6 +77,8 @@ private:
     /// By the last connection that failed.
     bool m_wasCertificateRefused = false;
     Timer m_retryTimer;
+    /// From the broker's acceptance to the moment when the connection counts as lasting.
+    Timer m_lasting;
     std::unique_ptr<MqttConnection> m_connection;
     int m_waitingMessages = 0;
     /// Since the extension last fell behind.

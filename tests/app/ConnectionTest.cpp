@@ -138,21 +138,25 @@ TEST_F(Connection, ComesBackAfterTheBrokerWasKilledAndTheSyncGoesOnMeanwhile)
 {
     beginHeldSync({"a.txt"});
     sandbox.run({"kill", "broker"});
+    ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == 1);
+    advance(5s);
     ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == 2);
     sandbox.run({"release"});
     awaitSynced("a.txt");
 
     sandbox.run({"start", "broker"});
-    advance(60s);
+    advance(90s);
     ASSERT_EVENTUALLY(sandbox.isPushConnected());
 }
 
 TEST_F(Connection, ABrokerThatStaysAwayEndsInAnAlertAndTheSignOut)
 {
     sandbox.run({"kill", "broker"});
+    ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == 1);
+    advance(5s);
     for (const int failures : {2, 3}) {
         ASSERT_EVENTUALLY(timesLogged("MQTT did disconnect") == failures);
-        advance(60s);
+        advance(90s);
     }
     ASSERT_EVENTUALLY(status() == Status::networkOff);
     confirmAlert(localized("alert_no_connection_info"));

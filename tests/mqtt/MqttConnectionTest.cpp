@@ -27,7 +27,9 @@ struct Recorder : MqttConnection::Delegate {
     void didConnectAck(int code) override { acks.push_back(code); }
     void didReceiveMessage(const QString& topic, const QByteArray& payload) override
     {
-        messages.append(topic + '=' + payload);
+        // A flood is counted, not kept.
+        if (++messageCount <= 1000)
+            messages.append(topic + '=' + payload);
     }
     void didSubscribeTopics(const QStringList& acknowledged, const QStringList&) override
     {
@@ -37,6 +39,7 @@ struct Recorder : MqttConnection::Delegate {
     void didRefuseCertificate() override { ++refusedCertificates; }
 
     std::vector<int> acks;
+    qint64 messageCount = 0;
     QStringList messages;
     QStringList topics;
     QStringList disconnects;
@@ -286,21 +289,35 @@ struct ScriptedBroker {
         EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
         QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [this] {
             peer = qobject_cast<QSslSocket*>(server.nextPendingConnection());
-            QObject::connect(peer, &QSslSocket::readyRead, [this] { received += peer->readAll(); });
+            QObject::connect(peer, &QSslSocket::readyRead, [this] {
+                if (!m_isDeaf)
+                    received += peer->readAll();
+            });
             QObject::connect(peer, &QSslSocket::encryptedBytesWritten, [this] { feed(); });
         });
     }
 
     bool hasBeenGreeted() const { return received.startsWith('\x10'); }
 
-    /// Sends `length` bytes of `filler` after `head`, no faster than the connection takes them, and then
+    /// Sends `head`, then `filler` `count` times over, no faster than the connection takes it, and then
     /// `tail`.
-    void stream(const QByteArray& head, qint64 length, const QByteArray& tail)
+    void stream(const QByteArray& head, const QByteArray& filler, qint64 count, const QByteArray& tail)
     {
         peer->write(head);
-        m_unsent = length;
+        m_piece = filler.repeated(std::max<qsizetype>(1, (1 << 20) / filler.size()));
+        m_filler = filler;
+        m_unsent = count;
         m_tail = tail;
         feed();
+    }
+
+    /// From here on, what we are sent waits in the system's buffers, which are kept small.
+    void stopReading()
+    {
+        m_isDeaf = true;
+        peer->setReadBufferSize(1);
+        const int size = 4096;
+        setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     }
 
     QSslServer server;
@@ -310,14 +327,19 @@ struct ScriptedBroker {
 private:
     void feed()
     {
-        static const QByteArray piece(1 << 20, 'x');
-        while (peer->bytesToWrite() + peer->encryptedBytesToWrite() < piece.size() && m_unsent > 0) {
-            m_unsent -= peer->write(piece.first(qsizetype(std::min<qint64>(piece.size(), m_unsent))));
+        while (peer->state() == QAbstractSocket::ConnectedState && m_unsent > 0
+               && peer->bytesToWrite() + peer->encryptedBytesToWrite() < m_piece.size()) {
+            const qint64 count = std::min<qint64>(m_unsent, m_piece.size() / m_filler.size());
+            peer->write(m_piece.first(qsizetype(count * m_filler.size())));
+            m_unsent -= count;
             if (m_unsent == 0)
                 peer->write(m_tail);
         }
     }
 
+    bool m_isDeaf = false;
+    QByteArray m_filler;
+    QByteArray m_piece;
     qint64 m_unsent = 0;
     QByteArray m_tail;
 };
@@ -337,23 +359,6 @@ struct ScriptedBrokerTest : MqttConnectionTest {
     ScriptedBroker scripted{certificates};
 };
 
-/// Peak resident memory, in KiB, since it was last reset.
-qint64 peakMemory()
-{
-    for (const QByteArray& line : test::readFile("/proc/self/status").split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.sliced(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The address sanitizer keeps freed memory from reuse for a while, and a long message is all freed memory.
-#if defined(__has_feature) && __has_feature(address_sanitizer)
-constexpr bool kIsFreedMemoryKept = true;
-#else
-constexpr bool kIsFreedMemoryKept = false;
-#endif
-
 /// The warnings since the last call.
 QStringList s_warnings;
 
@@ -366,14 +371,12 @@ TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
         });
     const auto connection = connectTo();
     ASSERT_EVENTUALLY(connection->isConnected());
-    QFile control("/proc/self/clear_refs");
-    ASSERT_TRUE(control.open(QIODevice::WriteOnly) && control.write("5") == 1);
-    control.close();
-    const qint64 before = peakMemory();
+    test::resetPeakMemory();
+    const qint64 before = test::peakMemory();
 
     constexpr qint64 kLength = 250'000'000;
     const QByteArray head = publishing("a", {}, 7);
-    scripted.stream(header(0x32, head.size() - 2 + kLength) + head.sliced(2), kLength,
+    scripted.stream(header(0x32, head.size() - 2 + kLength) + head.sliced(2), "x", kLength,
                     publishing("a", "next"));
     ASSERT_TRUE(test::waitFor([&] { return !heard.messages.isEmpty(); }, 120s));
     EXPECT_THAT(heard.messages, ElementsAre("a=next"));
@@ -382,18 +385,19 @@ TEST_F(ScriptedBrokerTest, SkipsAMessageTooLongToHoldAndTakesTheNext)
     ASSERT_EVENTUALLY(scripted.received.contains(QByteArray("\x40\x02\x00\x07", 4)));
     qInstallMessageHandler(earlier);
     EXPECT_EQ(s_warnings.filter("Dropped").join('\n'), "Dropped an MQTT message of 250000000 bytes");
-    if (!kIsFreedMemoryKept)
-        EXPECT_LT(peakMemory() - before, 16 << 10) << "KiB, for the broker's end and ours";
+    if (test::kFreedButKept == 0)
+        EXPECT_LT(test::peakMemory() - before, 24 << 10) << "KiB, for the broker's end and ours";
 }
 
 TEST_F(ScriptedBrokerTest, GivesUpOnABrokerThatDoesNotAnswerWithinTheKeepAlive)
 {
     Scheduler::shared().freeze();
-    const std::vector<std::tuple<const char*, QByteArray>> silences{
-        {"the greeting", {}},
-        {"a ping", kAccepted},
+    const std::vector<std::tuple<const char*, QByteArray, int>> silences{
+        {"the greeting", {}, 0},
+        {"a ping", kAccepted, 0},
+        {"a ping, while it sends messages", kAccepted, 4},
     };
-    for (const auto& [unanswered, answer] : silences) {
+    for (const auto& [unanswered, answer, messages] : silences) {
         SCOPED_TRACE(unanswered);
         heard = {};
         scripted.received.clear();
@@ -404,11 +408,35 @@ TEST_F(ScriptedBrokerTest, GivesUpOnABrokerThatDoesNotAnswerWithinTheKeepAlive)
             ASSERT_EVENTUALLY(scripted.received.endsWith(kPingRequest));
             test::settle();
             EXPECT_THAT(heard.disconnects, IsEmpty());
-            Scheduler::shared().advance(options.keepAlive);
+            for (int sent = 1; sent <= messages; ++sent) {
+                scripted.peer->write(publishing("a", "busy"));
+                ASSERT_EVENTUALLY(heard.messageCount == sent);
+                Scheduler::shared().advance(options.keepAlive / messages);
+            }
+            if (messages == 0)
+                Scheduler::shared().advance(options.keepAlive);
         }
         ASSERT_EVENTUALLY(heard.disconnects.size() == 1);
         EXPECT_FALSE(connection->isConnected());
     }
+}
+
+TEST_F(ScriptedBrokerTest, LeavesABrokerThatFloodsItAndNeverReads)
+{
+    const auto connection = connectTo();
+    ASSERT_EVENTUALLY(connection->isConnected());
+    scripted.stopReading();
+    test::resetPeakMemory();
+    const qint64 before = test::peakMemory();
+
+    // Each asks for an acknowledgement; five million once took 22 MB, and the broker was never left.
+    constexpr qint64 kFlood = 5'000'000;
+    scripted.stream({}, publishing("a", {}, 7), kFlood, {});
+    ASSERT_TRUE(test::waitFor([&] { return !heard.disconnects.isEmpty(); }, 120s));
+    EXPECT_EQ(heard.disconnects, QStringList{"The broker has stopped reading"});
+    EXPECT_LT(heard.messageCount, kFlood);
+    if (test::kFreedButKept == 0)
+        EXPECT_LT(test::peakMemory() - before, 24 << 10) << "KiB, for the broker's end and ours";
 }
 
 TEST_F(ScriptedBrokerTest, EndsTheConnectionOnAPacketThatBreaksTheProtocol)

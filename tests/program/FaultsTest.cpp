@@ -28,6 +28,8 @@ constexpr auto kDefaultRoute = "route add default via 10.0.1.1";
 /// The program's minute between two tries of the push channel or two looks at the network, and room for a
 /// busy machine.
 constexpr auto kAMinuteOrSo = 60s + 20s;
+/// The push channel waits up to half a minute more, at random.
+constexpr auto kARetryOfThePush = kAMinuteOrSo + 30s;
 
 /// The requests of a sign-in, in the order in which it waits for their answers.
 const std::pair<QString, QString> kSignInSteps[]{{"/login/desktop", "TheLogin"},
@@ -434,16 +436,17 @@ std::vector<Fault> faults()
         {"BrokerAwayPastTheRetries",
          [](Faults& test) {
              test.sandbox().run({"kill", "broker"});
-             // The first try again is at once, and each further one a minute after the last has failed.
-             // Meanwhile the user stays signed in, and files sync as ever.
+             // The first try again is within seconds, and each further one a minute or so after the last has
+             // failed. Meanwhile the user stays signed in, and files sync as ever.
              for (const int attempt : {1, 2}) {
-                 test.awaitLogged(QString("Delay retry for attempt: %1").arg(attempt), kAMinuteOrSo);
+                 test.awaitLogged(QString("Delay retry for attempt: %1").arg(attempt), kARetryOfThePush);
                  ASSERT_FALSE(test.isSignedOut());
                  test.dropFile(QString("/meanwhile%1.txt").arg(attempt));
                  test.awaitSynced(QString("/meanwhile%1.txt").arg(attempt));
              }
              test.sandbox().run({"start", "broker"});
-             test.await("the push channel", [&] { return test.sandbox().isPushConnected(); }, kAMinuteOrSo);
+             test.await(
+                 "the push channel", [&] { return test.sandbox().isPushConnected(); }, kARetryOfThePush);
              EXPECT_FALSE(test.program->log().contains("maxRetriesExceeded"));
          }},
         {"NetworkAwayPastTheChecks",

@@ -8,6 +8,9 @@
 #include "tests/support/Testing.h"
 
 #include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 
 namespace vantorel {
 namespace {
@@ -46,6 +49,16 @@ struct MqttManagerTest : testing::Test, NotificationHandlerProtocol {
 
     static qsizetype losses() { return test::logText().count("MQTT did disconnect"); }
     static qsizetype retries() { return test::logText().count("Retrying (attempt "); }
+
+    /// Moves time on a second at a time until the next retry.
+    static Duration timeToNextRetry()
+    {
+        const qsizetype before = retries();
+        const Duration start = Scheduler::shared().now();
+        while (retries() == before && Scheduler::shared().now() - start < 10min)
+            Scheduler::shared().advance(1s);
+        return Scheduler::shared().now() - start;
+    }
 
     QTemporaryDir folder;
     sandbox::Certificates certificates = sandbox::certificatesIn(folder.filePath("tls"));
@@ -157,7 +170,7 @@ TEST_F(MqttManagerTest, ABurstThatIsNotReadInTimeIsCutShortButAKickoutGetsThroug
     EXPECT_LT(messages.size(), sent);
 }
 
-TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
+TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetriesOnceItLasted)
 {
     broker.start();
     open();
@@ -167,11 +180,15 @@ TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
     broker.client().revoke("oblen.r1.u1", "first");
     broker.client().allow("oblen.r1.u1", "second");
     SSOLogin::shared().loginInfo.set(test::annsLogin("second"));
+    // Two retries each time: four in all, one more than would be made without a lasting connection between.
     for (const int outage : {1, 2}) {
+        Scheduler::shared().advance(80s);
         broker.kill();
+        ASSERT_EVENTUALLY(losses() == outage * 2 - 1);
+        Scheduler::shared().advance(5s);
         ASSERT_EVENTUALLY(losses() == outage * 2);
         broker.start();
-        Scheduler::shared().advance(60s);
+        Scheduler::shared().advance(90s);
         ASSERT_EVENTUALLY(connections == outage + 1 && broker.subscriptions() == kGeneralTopics);
     }
     broker.client().publish("u1", toJson(test::invitation()));
@@ -181,7 +198,7 @@ TEST_F(MqttManagerTest, ComesBackWithTheRenewedCookieAndAFreshCountOfRetries)
 
 struct GivingUpTest : MqttManagerTest, testing::WithParamInterface<std::string_view> {};
 
-TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
+TEST_P(GivingUpTest, AfterARetryWithinSecondsAndTwoAMinuteOrSoApart)
 {
     if (GetParam() == "RefusedPassword") {
         broker.client().revoke("oblen.r1.u1", "first");
@@ -199,12 +216,14 @@ TEST_P(GivingUpTest, AfterOneRetryAtOnceAndTwoAMinuteApart)
         broker.start();
     }
 
+    ASSERT_EVENTUALLY(losses() == 1);
+    EXPECT_LE(timeToNextRetry(), 5s);
     for (const int attempt : {1, 2}) {
         ASSERT_EVENTUALLY(losses() == attempt + 1);
-        Scheduler::shared().advance(59s);
-        EXPECT_EQ(retries(), attempt);
         EXPECT_TRUE(endings.isEmpty());
-        Scheduler::shared().advance(1s);
+        const Duration wait = timeToNextRetry();
+        EXPECT_GE(wait, 60s);
+        EXPECT_LE(wait, 90s);
     }
     ASSERT_EVENTUALLY(!endings.isEmpty());
     EXPECT_EQ(endings, QStringList{GetParam() == "UntrustedBroker" ? "The broker's certificate was refused"
@@ -222,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(, GivingUpTest,
 TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)
 {
     open();
+    ASSERT_EVENTUALLY(losses() == 1);
+    Scheduler::shared().advance(5s);
     ASSERT_EVENTUALLY(losses() == 2);
     manager.disconnect();
     Scheduler::shared().advance(1h);
@@ -232,6 +253,58 @@ TEST_F(MqttManagerTest, NothingIsRetriedAfterADisconnectOrASignOut)
     ASSERT_EVENTUALLY(endings.size() == 2);
     EXPECT_NE(endings.last(), "normally");
     EXPECT_EQ(retries(), 1);
+}
+
+} // namespace
+} // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+/// Accepts each connection with a CONNACK and breaks it at once, as a balancer in front of a broken broker
+/// might.
+struct DroppingBroker {
+    explicit DroppingBroker(const sandbox::Certificates& certificates)
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(certificates.certificate).value(0));
+        QFile key(certificates.key);
+        EXPECT_TRUE(key.open(QIODevice::ReadOnly));
+        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+        server.setSslConfiguration(tls);
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [this] {
+            auto* const peer = qobject_cast<QSslSocket*>(server.nextPendingConnection());
+            QObject::connect(peer, &QSslSocket::readyRead, peer, [this, peer] {
+                if (!peer->readAll().startsWith('\x10'))
+                    return;
+                peer->write(QByteArray("\x20\x02\x00\x00", 4));
+                peer->disconnectFromHost();
+                ++accepted;
+            });
+        });
+    }
+
+    QSslServer server;
+    int accepted = 0;
+};
+
+TEST_F(MqttManagerTest, ABrokerThatBreaksEachConnectionItAcceptsIsTriedThreeTimesMoreAndNoMore)
+{
+    DroppingBroker dropping(certificates);
+    Deployment::setCurrent({.extraCa = certificates.authority,
+                            .push = QString("localhost:%1").arg(dropping.server.serverPort())});
+    open();
+    const Duration start = Scheduler::shared().now();
+    while (Scheduler::shared().now() - start < 30min) {
+        // Time stands still until every attempt so far has ended.
+        ASSERT_EVENTUALLY(losses() == retries() + 1);
+        Scheduler::shared().advance(5s);
+    }
+    ASSERT_EVENTUALLY(!endings.isEmpty());
+    EXPECT_EQ(dropping.accepted, 4);
+    EXPECT_EQ(connections, 4);
+    EXPECT_EQ(endings, QStringList{"maxRetriesExceeded"});
 }
 
 } // namespace

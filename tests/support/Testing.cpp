@@ -86,6 +86,22 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void resetPeakMemory()
+{
+    QFile control("/proc/self/clear_refs");
+    if (!control.open(QIODevice::WriteOnly) || control.write("5") != 1)
+        throw std::runtime_error("Cannot reset the peak of resident memory");
+}
+
+qint64 peakMemory()
+{
+    for (const QByteArray& line : readFile("/proc/self/status").split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.sliced(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    throw std::runtime_error("No peak of resident memory in /proc/self/status");
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());

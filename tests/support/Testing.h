@@ -75,6 +75,19 @@ QByteArray readFile(const QString& path);
 /// Writes a file, and makes the folders above it.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+/// Starts the measure of `peakMemory` afresh.
+void resetPeakMemory();
+
+/// The most resident memory of this process, in KiB, since `resetPeakMemory`.
+qint64 peakMemory();
+
+/// In KiB. The address sanitizer keeps up to 256 MiB of freed memory before it hands it out again.
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+constexpr qint64 kFreedButKept = 256 << 10;
+#else
+constexpr qint64 kFreedButKept = 0;
+#endif
+
 /// Everything that this process has logged since the running test began: others may have run before it in
 /// the same process.
 QString logText();
