@@ -48,9 +48,10 @@ void StatusNotifierItem::start()
         // Whatever the search under way asked of the old list is moot.
         m_search.cancelAll();
         m_isRegistered = false;
+        m_mustRegisterAgain = false;
         hostsChanged();
     });
-    watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostsChanged()));
+    watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostRegistered()));
     watcher().connect("StatusNotifierHostUnregistered", this, SLOT(hostsChanged()));
     hostsChanged();
 }
@@ -81,6 +82,16 @@ void StatusNotifierItem::hostsChanged()
         m_search.launch(findHosts());
 }
 
+void StatusNotifierItem::hostRegistered()
+{
+    // A list that takes our item before its host listens to it may never show it to that host: a panel that
+    // keeps both can register its host just after it took our item. The item is registered again, so that
+    // the list tells the host of it. One that stays unregistered for the shell's tray stays so.
+    if (m_isRegistered)
+        m_mustRegisterAgain = true;
+    hostsChanged();
+}
+
 Task<> StatusNotifierItem::findHosts()
 {
     while (std::exchange(m_isStale, false))
@@ -106,7 +117,8 @@ Task<> StatusNotifierItem::findHost()
             hosted.send(TrayHost::shell);
             co_return;
         }
-        if (!std::exchange(m_isRegistered, true))
+        const bool isRegistering = !std::exchange(m_isRegistered, true);
+        if (std::exchange(m_mustRegisterAgain, false) || isRegistering)
             co_await watcher().call("RegisterStatusNotifierItem",
                                     {QDBusConnection::sessionBus().baseService()});
         const bool isHosted = (co_await watcher().property("IsStatusNotifierHostRegistered")).toBool();

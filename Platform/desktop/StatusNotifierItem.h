@@ -77,6 +77,7 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void hostsChanged();
+    void hostRegistered();
 
 private:
     static QString category() { return "ApplicationStatus"; }
@@ -99,6 +100,8 @@ private:
     QIcon m_icon;
     QString m_toolTip;
     bool m_isRegistered = false;
+    /// A host has come since the item registered.
+    bool m_mustRegisterAgain = false;
     /// The hosts have changed since the search under way began.
     bool m_isStale = false;
     TaskScope m_search;

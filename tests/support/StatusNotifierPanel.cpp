@@ -50,6 +50,11 @@ StatusNotifierPanel::~StatusNotifierPanel()
 
 void StatusNotifierPanel::RegisterStatusNotifierItem(const QString& service)
 {
+    ++m_registrations;
+    if (std::exchange(m_isMissing, false)) {
+        Q_EMIT StatusNotifierHostRegistered();
+        return;
+    }
     if (!std::exchange(m_isRefusing, false)) {
         m_item = service;
         return;

@@ -25,8 +25,18 @@ public:
     /// As a panel that takes its name on the bus before it can keep a list: it announces its host while the
     /// first item's registration is under way, and then refuses that registration.
     void refuseFirstRegistration() { m_isRefusing = true; }
+    /// As a panel whose host starts listening just after its list has taken the first item: the host
+    /// announces itself while that registration is under way, and never hears of that item.
+    void missFirstRegistration() { m_isMissing = true; }
+    /// As a host that has just come.
+    void announceHost() { Q_EMIT StatusNotifierHostRegistered(); }
+    /// Its host no longer shows the item, as if the item had never registered.
+    void forgetItem() { m_item.clear(); }
 
     bool hasItem() const { return !m_item.isEmpty(); }
+    int registrations() const { return m_registrations; }
+    /// How often an item has asked whether a host is there, as it does at the end of each look for one.
+    int hostQuestions() const { return m_hostQuestions; }
 
     /// The largest that the item offers.
     QImage icon();
@@ -49,7 +59,11 @@ public Q_SLOTS:
     Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service);
 
 private:
-    static bool hasHost() { return true; }
+    bool hasHost() const
+    {
+        ++m_hostQuestions;
+        return true;
+    }
 
     QVariantList call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments);
@@ -58,6 +72,9 @@ private:
     QDBusConnection m_bus;
     QString m_item;
     bool m_isRefusing = false;
+    bool m_isMissing = false;
+    int m_registrations = 0;
+    mutable int m_hostQuestions = 0;
 };
 
 } // namespace vantorel::test
