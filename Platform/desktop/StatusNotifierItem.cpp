@@ -9,6 +9,9 @@
 #include <QDBusServiceWatcher>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+
 namespace vantorel {
 namespace {
 
@@ -16,6 +19,10 @@ namespace {
 /// its extension is turned on; an item that registered meanwhile would get the menu on a primary click for
 /// as long as the shell runs. A shell that keeps no such tray has none after this long.
 constexpr Duration kShellTrayDelay = 2s;
+
+/// The sides that panels give an item's icon, and twice and three times those for a scaled screen. A host
+/// scales the nearest that it is offered, which blurs an icon drawn for a smaller one.
+constexpr std::array kIconSides{16, 22, 24, 32, 44, 48, 64, 66, 72, 96};
 
 BusObject watcher()
 {
@@ -64,6 +71,7 @@ QString StatusNotifierItem::iconThemePath()
 void StatusNotifierItem::setIcon(const QIcon& icon)
 {
     m_icon = icon;
+    m_pixmaps.reset();
     Q_EMIT NewIcon();
 }
 
@@ -137,16 +145,23 @@ Task<> StatusNotifierItem::findHost()
 
 QList<IconPixmap> StatusNotifierItem::pixmaps() const
 {
-    QList<IconPixmap> pixmaps;
-    for (const int side : {16, 22, 24, 32, 48}) {
+    // Drawn once for each icon, the first time that a host asks: artwork is drawn afresh at each side, and
+    // an icon that has only smaller images is offered at its own sizes alone.
+    if (m_pixmaps)
+        return *m_pixmaps;
+    m_pixmaps.emplace();
+    for (const int side : kIconSides) {
         const QImage image = m_icon.pixmap({side, side}, 1.0).toImage().convertedTo(QImage::Format_ARGB32);
-        if (image.isNull())
+        const auto isOffered = [&](const IconPixmap& offered) {
+            return offered.width == image.width() && offered.height == image.height();
+        };
+        if (image.isNull() || std::ranges::any_of(*m_pixmaps, isOffered))
             continue;
         QByteArray argb(image.sizeInBytes(), '\0');
         qToBigEndian<QRgb>(image.constBits(), image.width() * image.height(), argb.data());
-        pixmaps.append({image.width(), image.height(), argb});
+        m_pixmaps->append({image.width(), image.height(), argb});
     }
-    return pixmaps;
+    return *m_pixmaps;
 }
 
 } // namespace vantorel

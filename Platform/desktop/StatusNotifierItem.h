@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <optional>
+
 namespace vantorel {
 
 struct IconPixmap {
@@ -98,6 +100,7 @@ private:
     Task<> findHost();
 
     QIcon m_icon;
+    mutable std::optional<QList<IconPixmap>> m_pixmaps;
     QString m_toolTip;
     bool m_isRegistered = false;
     /// A host has come since the item registered.

@@ -35,11 +35,15 @@ public:
 
     bool hasItem() const { return !m_item.isEmpty(); }
     int registrations() const { return m_registrations; }
+    /// How often the item has said that its icon changed.
+    int iconChanges() const { return m_iconChanges; }
     /// How often an item has asked whether a host is there, as it does at the end of each look for one.
     int hostQuestions() const { return m_hostQuestions; }
 
-    /// The largest that the item offers.
+    /// The last that the item offers, its largest.
     QImage icon();
+    /// Each that the item offers, in its order; null where its bytes do not fit its size.
+    QList<QImage> icons();
     QString toolTip();
     /// What a host reads for that property: its D-Bus signature, and its text if it is a string.
     QString signatureOf(const QString& property);
@@ -58,6 +62,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service);
 
+private Q_SLOTS:
+    void iconChanged() { ++m_iconChanges; }
+
 private:
     bool hasHost() const
     {
@@ -71,9 +78,11 @@ private:
 
     QDBusConnection m_bus;
     QString m_item;
+    QString m_listenedTo;
     bool m_isRefusing = false;
     bool m_isMissing = false;
     int m_registrations = 0;
+    int m_iconChanges = 0;
     mutable int m_hostQuestions = 0;
 };
 
