@@ -43,8 +43,26 @@ StatusNotifierItem::StatusNotifierItem()
     qDBusRegisterMetaType<IconPixmap>();
     qDBusRegisterMetaType<QList<IconPixmap>>();
     qDBusRegisterMetaType<ItemToolTip>();
-    QDBusConnection::sessionBus().registerObject("/StatusNotifierItem", this,
-                                                 QDBusConnection::ExportScriptableContents);
+    connectAnew();
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    QDBusConnection::disconnectFromBus(m_connection);
+}
+
+// The item and its menu have a connection of their own: a list of items forgets an item when its name leaves
+// the bus, and takes one under a new name as news, which it tells its hosts. A second registration under the
+// same name is no news to it, and a host that missed the first would never hear of the item.
+void StatusNotifierItem::connectAnew()
+{
+    static int connections = 0;
+    if (!m_connection.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connection);
+    m_connection = QString("status item %1").arg(++connections);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connection);
+    bus.registerObject("/StatusNotifierItem", this, QDBusConnection::ExportScriptableContents);
+    bus.registerObject(StatusMenu::kPath, &menu, QDBusConnection::ExportAllContents);
 }
 
 void StatusNotifierItem::start()
@@ -93,8 +111,9 @@ void StatusNotifierItem::hostsChanged()
 void StatusNotifierItem::hostRegistered()
 {
     // A list that takes our item before its host listens to it may never show it to that host: a panel that
-    // keeps both can register its host just after it took our item. The item is registered again, so that
-    // the list tells the host of it. One that stays unregistered for the shell's tray stays so.
+    // keeps both can register its host just after it took our item. The item is registered again, under a
+    // new name, so that the list tells the host of it. One that stays unregistered for the shell's tray stays
+    // so.
     if (m_isRegistered)
         m_mustRegisterAgain = true;
     hostsChanged();
@@ -126,9 +145,12 @@ Task<> StatusNotifierItem::findHost()
             co_return;
         }
         const bool isRegistering = !std::exchange(m_isRegistered, true);
-        if (std::exchange(m_mustRegisterAgain, false) || isRegistering)
+        const bool isRegisteringAgain = std::exchange(m_mustRegisterAgain, false) && !isRegistering;
+        if (isRegisteringAgain)
+            connectAnew();
+        if (isRegistering || isRegisteringAgain)
             co_await watcher().call("RegisterStatusNotifierItem",
-                                    {QDBusConnection::sessionBus().baseService()});
+                                    {QDBusConnection(m_connection).baseService()});
         const bool isHosted = (co_await watcher().property("IsStatusNotifierHostRegistered")).toBool();
         hosted.send(isHosted ? TrayHost::statusNotifier : TrayHost::none);
     } catch (const BusError& error) {

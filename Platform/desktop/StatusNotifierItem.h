@@ -57,6 +57,9 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QDBusObjectPath Menu READ menuPath CONSTANT)
 public:
     StatusNotifierItem();
+    StatusNotifierItem(const StatusNotifierItem&) = delete;
+    StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+    ~StatusNotifierItem() override;
 
     /// Registers with the panel, now and whenever one starts or ends. `hosted` tells the outcome each time.
     void start();
@@ -98,7 +101,10 @@ private:
 
     Task<> findHosts();
     Task<> findHost();
+    void connectAnew();
 
+    /// The name of the item's connection to the bus.
+    QString m_connection;
     QIcon m_icon;
     mutable std::optional<QList<IconPixmap>> m_pixmaps;
     QString m_toolTip;

@@ -54,11 +54,16 @@ StatusNotifierPanel::~StatusNotifierPanel()
 void StatusNotifierPanel::RegisterStatusNotifierItem(const QString& service)
 {
     ++m_registrations;
+    // As panels do, it takes a name that it has taken before for no news, and tells its host nothing.
+    if (m_taken.contains(service))
+        return;
     if (std::exchange(m_isMissing, false)) {
+        m_taken << service;
         Q_EMIT StatusNotifierHostRegistered();
         return;
     }
     if (!std::exchange(m_isRefusing, false)) {
+        m_taken << service;
         if (std::exchange(m_listenedTo, service) != service)
             m_bus.connect(service, kItemPath, kItem, "NewIcon", this, SLOT(iconChanged()));
         m_item = service;

@@ -30,7 +30,7 @@ public:
     void missFirstRegistration() { m_isMissing = true; }
     /// As a host that has just come.
     void announceHost() { Q_EMIT StatusNotifierHostRegistered(); }
-    /// Its host no longer shows the item, as if the item had never registered.
+    /// Its host no longer shows the item, as a host that never heard of it; its list still holds the item.
     void forgetItem() { m_item.clear(); }
 
     bool hasItem() const { return !m_item.isEmpty(); }
@@ -78,6 +78,8 @@ private:
 
     QDBusConnection m_bus;
     QString m_item;
+    /// Each name under which an item registered and was taken.
+    QStringList m_taken;
     QString m_listenedTo;
     bool m_isRefusing = false;
     bool m_isMissing = false;
