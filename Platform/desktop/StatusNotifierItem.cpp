@@ -111,9 +111,8 @@ void StatusNotifierItem::hostsChanged()
 void StatusNotifierItem::hostRegistered()
 {
     // A list that takes our item before its host listens to it may never show it to that host: a panel that
-    // keeps both can register its host just after it took our item. The item is registered again, under a
-    // new name, so that the list tells the host of it. One that stays unregistered for the shell's tray stays
-    // so.
+    // keeps both can register its host just after it took our item. The item registers again under a new
+    // name, so that the list tells the host of it; one kept off the list for the shell's tray stays off.
     if (m_isRegistered)
         m_mustRegisterAgain = true;
     hostsChanged();
