@@ -1,8 +1,10 @@
 #include "Platform/desktop/Compositor.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -24,15 +26,38 @@ QByteArray message(uint32_t type, const QByteArray& payload)
     return bytes + payload;
 }
 
+QString swaySocket()
+{
+    return qEnvironmentVariable("SWAYSOCK");
+}
+
+/// Which window sway is to move. An X window has an id that sway knows; of a Wayland one sway knows only the
+/// process that owns it, so it is the focused window, if that is ours.
+QString criteriaFor(const QWidget& window)
+{
+    return isWaylandClient() ? QStringLiteral("[pid=%1 con_id=__focused__]").arg(getpid())
+                             : QStringLiteral("[id=%1]").arg(window.winId());
+}
+
 } // namespace
+
+bool isWaylandClient()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool placesWindowsAsAsked()
+{
+    return !isWaylandClient() || !swaySocket().isEmpty();
+}
 
 void move(const QWidget& window, QPoint position)
 {
-    const QString path = qEnvironmentVariable("SWAYSOCK");
+    const QString path = swaySocket();
     if (path.isEmpty())
         return;
-    const QByteArray command = QStringLiteral("[id=%1] floating enable, move absolute position %2 %3")
-                                   .arg(window.winId())
+    const QByteArray command = QStringLiteral("%1 floating enable, move absolute position %2 %3")
+                                   .arg(criteriaFor(window))
                                    .arg(position.x())
                                    .arg(position.y())
                                    .toUtf8();

@@ -35,6 +35,16 @@ Qt::WindowFlags flagsFor(const QWidget* parent)
     return Qt::FramelessWindowHint | (parent ? Qt::Popup : Qt::Tool | Qt::WindowStaysOnTopHint);
 }
 
+void sayOnceWhyItIsNotAtTheIcon()
+{
+    static bool hasSaid = false;
+    if (!std::exchange(hasSaid, true))
+        qWarning(
+            "The tray opens where the Wayland compositor puts it, not at its icon, and may be listed as a "
+            "window of its own: a Wayland client can neither place its windows nor keep them out of the "
+            "task bar. Leave QT_QPA_PLATFORM unset, or set it to xcb, to have it open at the icon.");
+}
+
 bool isNear(QPoint one, QPoint other)
 {
     return (one - other).manhattanLength() < QApplication::startDragDistance();
@@ -173,6 +183,12 @@ bool Popover::event(QEvent* event)
             && (pos() - m_placed).manhattanLength() > kMovedAway && !std::exchange(m_hasAskedToMove, true))
             Compositor::move(*this, m_placed);
         break;
+    case QEvent::WindowActivate:
+        // A Wayland compositor tells its clients nothing of where their windows are. One that can be asked to
+        // move a window is asked once the popover has the focus, which tells it which window is meant.
+        if (!parentWidget() && Compositor::isWaylandClient() && !std::exchange(m_hasAskedToMove, true))
+            Compositor::move(*this, m_placed);
+        break;
     case QEvent::WindowDeactivate:
         if (!X11::isInUse() && !parentWidget() && !QApplication::activePopupWidget())
             dismiss(false);
@@ -228,6 +244,8 @@ void Popover::didOpen()
     if (parentWidget())
         return;
     X11::setShownInTaskBar(*this, false);
+    if (!Compositor::placesWindowsAsAsked())
+        sayOnceWhyItIsNotAtTheIcon();
     // Beside Wayland the focus may have gone on a click that the X server never saw, and its pointer tells
     // nothing of where that was. No click on a panel there takes the focus, so it was not the icon's.
     m_focusMonitor = X11::monitorFocusLoss(

@@ -24,7 +24,6 @@ StatusMenu::StatusMenu()
     qDBusRegisterMetaType<QList<MenuProperties>>();
     qDBusRegisterMetaType<MenuEvent>();
     qDBusRegisterMetaType<QList<MenuEvent>>();
-    QDBusConnection::sessionBus().registerObject(kPath, this, QDBusConnection::ExportAllContents);
 }
 
 void StatusMenu::setEntries(std::vector<StatusMenuEntry> entries)

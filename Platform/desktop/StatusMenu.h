@@ -28,7 +28,8 @@ struct MenuEvent {
     BUS_FIELDS(id, name, data, time)
 };
 
-/// A flat menu on the bus, for a panel to draw. The slots and signals are the protocol's.
+/// A flat menu on the bus, for a panel to draw, at `kPath` on its item's connection. The slots and signals
+/// are the protocol's.
 class StatusMenu : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")

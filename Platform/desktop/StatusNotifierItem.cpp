@@ -9,6 +9,9 @@
 #include <QDBusServiceWatcher>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+
 namespace vantorel {
 namespace {
 
@@ -16,6 +19,10 @@ namespace {
 /// its extension is turned on; an item that registered meanwhile would get the menu on a primary click for
 /// as long as the shell runs. A shell that keeps no such tray has none after this long.
 constexpr Duration kShellTrayDelay = 2s;
+
+/// The sides that panels give an item's icon, and twice and three times those for a scaled screen. A host
+/// scales the nearest that it is offered, which blurs an icon drawn for a smaller one.
+constexpr std::array kIconSides{16, 22, 24, 32, 44, 48, 64, 66, 72, 96};
 
 BusObject watcher()
 {
@@ -36,8 +43,26 @@ StatusNotifierItem::StatusNotifierItem()
     qDBusRegisterMetaType<IconPixmap>();
     qDBusRegisterMetaType<QList<IconPixmap>>();
     qDBusRegisterMetaType<ItemToolTip>();
-    QDBusConnection::sessionBus().registerObject("/StatusNotifierItem", this,
-                                                 QDBusConnection::ExportScriptableContents);
+    connectAnew();
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    QDBusConnection::disconnectFromBus(m_connection);
+}
+
+// The item and its menu have a connection of their own: a list of items forgets an item when its name leaves
+// the bus, and takes one under a new name as news, which it tells its hosts. A second registration under the
+// same name is no news to it, and a host that missed the first would never hear of the item.
+void StatusNotifierItem::connectAnew()
+{
+    static int connections = 0;
+    if (!m_connection.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connection);
+    m_connection = QString("status item %1").arg(++connections);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connection);
+    bus.registerObject("/StatusNotifierItem", this, QDBusConnection::ExportScriptableContents);
+    bus.registerObject(StatusMenu::kPath, &menu, QDBusConnection::ExportAllContents);
 }
 
 void StatusNotifierItem::start()
@@ -48,9 +73,10 @@ void StatusNotifierItem::start()
         // Whatever the search under way asked of the old list is moot.
         m_search.cancelAll();
         m_isRegistered = false;
+        m_mustRegisterAgain = false;
         hostsChanged();
     });
-    watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostsChanged()));
+    watcher().connect("StatusNotifierHostRegistered", this, SLOT(hostRegistered()));
     watcher().connect("StatusNotifierHostUnregistered", this, SLOT(hostsChanged()));
     hostsChanged();
 }
@@ -63,6 +89,7 @@ QString StatusNotifierItem::iconThemePath()
 void StatusNotifierItem::setIcon(const QIcon& icon)
 {
     m_icon = icon;
+    m_pixmaps.reset();
     Q_EMIT NewIcon();
 }
 
@@ -79,6 +106,16 @@ void StatusNotifierItem::hostsChanged()
     m_isStale = true;
     if (m_search.isIdle())
         m_search.launch(findHosts());
+}
+
+void StatusNotifierItem::hostRegistered()
+{
+    // A list that takes our item before its host listens to it may never show it to that host: a panel that
+    // keeps both can register its host just after it took our item. The item registers again under a new
+    // name, so that the list tells the host of it; one kept off the list for the shell's tray stays off.
+    if (m_isRegistered)
+        m_mustRegisterAgain = true;
+    hostsChanged();
 }
 
 Task<> StatusNotifierItem::findHosts()
@@ -106,9 +143,13 @@ Task<> StatusNotifierItem::findHost()
             hosted.send(TrayHost::shell);
             co_return;
         }
-        if (!std::exchange(m_isRegistered, true))
+        const bool isRegistering = !std::exchange(m_isRegistered, true);
+        const bool isRegisteringAgain = std::exchange(m_mustRegisterAgain, false) && !isRegistering;
+        if (isRegisteringAgain)
+            connectAnew();
+        if (isRegistering || isRegisteringAgain)
             co_await watcher().call("RegisterStatusNotifierItem",
-                                    {QDBusConnection::sessionBus().baseService()});
+                                    {QDBusConnection(m_connection).baseService()});
         const bool isHosted = (co_await watcher().property("IsStatusNotifierHostRegistered")).toBool();
         hosted.send(isHosted ? TrayHost::statusNotifier : TrayHost::none);
     } catch (const BusError& error) {
@@ -125,16 +166,23 @@ Task<> StatusNotifierItem::findHost()
 
 QList<IconPixmap> StatusNotifierItem::pixmaps() const
 {
-    QList<IconPixmap> pixmaps;
-    for (const int side : {16, 22, 24, 32, 48}) {
+    // Drawn once for each icon, the first time that a host asks: artwork is drawn afresh at each side, and
+    // an icon that has only smaller images is offered at its own sizes alone.
+    if (m_pixmaps)
+        return *m_pixmaps;
+    m_pixmaps.emplace();
+    for (const int side : kIconSides) {
         const QImage image = m_icon.pixmap({side, side}, 1.0).toImage().convertedTo(QImage::Format_ARGB32);
-        if (image.isNull())
+        const auto isOffered = [&](const IconPixmap& offered) {
+            return offered.width == image.width() && offered.height == image.height();
+        };
+        if (image.isNull() || std::ranges::any_of(*m_pixmaps, isOffered))
             continue;
         QByteArray argb(image.sizeInBytes(), '\0');
         qToBigEndian<QRgb>(image.constBits(), image.width() * image.height(), argb.data());
-        pixmaps.append({image.width(), image.height(), argb});
+        m_pixmaps->append({image.width(), image.height(), argb});
     }
-    return pixmaps;
+    return *m_pixmaps;
 }
 
 } // namespace vantorel

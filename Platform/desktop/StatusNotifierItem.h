@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <optional>
+
 namespace vantorel {
 
 struct IconPixmap {
@@ -55,6 +57,9 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QDBusObjectPath Menu READ menuPath CONSTANT)
 public:
     StatusNotifierItem();
+    StatusNotifierItem(const StatusNotifierItem&) = delete;
+    StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+    ~StatusNotifierItem() override;
 
     /// Registers with the panel, now and whenever one starts or ends. `hosted` tells the outcome each time.
     void start();
@@ -77,6 +82,7 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void hostsChanged();
+    void hostRegistered();
 
 private:
     static QString category() { return "ApplicationStatus"; }
@@ -95,10 +101,16 @@ private:
 
     Task<> findHosts();
     Task<> findHost();
+    void connectAnew();
 
+    /// The name of the item's connection to the bus.
+    QString m_connection;
     QIcon m_icon;
+    mutable std::optional<QList<IconPixmap>> m_pixmaps;
     QString m_toolTip;
     bool m_isRegistered = false;
+    /// A host has come since the item registered.
+    bool m_mustRegisterAgain = false;
     /// The hosts have changed since the search under way began.
     bool m_isStale = false;
     TaskScope m_search;

@@ -44,6 +44,9 @@ int refuseToStart(int argc, char** argv, const QString& message)
 
 int main(int argc, char** argv)
 {
+    // A Wayland compositor and its task bar know a window, and its icon, by the desktop entry that it names:
+    // every window has it from the first on, the one that refuses to start among them.
+    QApplication::setDesktopFileName(CommonConstants::App::identifier);
     try {
         Deployment::current();
     } catch (const DeploymentError& error) {

@@ -99,6 +99,29 @@ TEST_F(StatusItemTest, RegistersAgainWhenAStartingPanelRefusedItAfterAnnouncingI
     ASSERT_EVENTUALLY(panel.hasItem() && screen.dockedIcon().isNull());
 }
 
+TEST_F(StatusItemTest, RegistersAgainWhenAHostAnnouncesItselfJustAfterItsListTookTheItem)
+{
+    StatusNotifierPanel panel;
+    panel.missFirstRegistration();
+    ASSERT_EVENTUALLY(panel.hasItem());
+    EXPECT_EQ(panel.registrations(), 2);
+}
+
+TEST_F(StatusItemTest, RegistersOnceMoreForEachHostThatComes)
+{
+    StatusNotifierPanel panel;
+    // Each look for a host ends with the question whether there is one: once they are as many as the looks,
+    // no registration of theirs is still on its way.
+    ASSERT_EVENTUALLY(panel.hasItem() && panel.hostQuestions() == 1);
+    for (int registrations = panel.registrations(), questions = 2; questions <= 3; ++questions) {
+        panel.forgetItem();
+        panel.announceHost();
+        ASSERT_EVENTUALLY(panel.hostQuestions() == questions) << panel.hostQuestions();
+        EXPECT_EQ(panel.registrations(), ++registrations);
+        EXPECT_TRUE(panel.hasItem());
+    }
+}
+
 TEST_F(StatusItemTest, InTheShellTheIconDocksInItsTrayWhereBothClicksReachIt)
 {
     const Panel tray;

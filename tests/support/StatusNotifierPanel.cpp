@@ -16,19 +16,22 @@ constexpr auto kItemPath = "/StatusNotifierItem";
 constexpr auto kItem = "org.kde.StatusNotifierItem";
 constexpr auto kMenu = "com.canonical.dbusmenu";
 
-QImage readLastImage(const QDBusArgument& images)
+QList<QImage> readImages(const QDBusArgument& images)
 {
-    int width = 0;
-    int height = 0;
-    QByteArray argb;
+    QList<QImage> read;
     for (images.beginArray(); !images.atEnd(); images.endStructure()) {
+        int width = 0;
+        int height = 0;
+        QByteArray argb;
         images.beginStructure();
         images >> width >> height >> argb;
+        QImage image(width, height, QImage::Format_ARGB32);
+        if (argb.size() == image.sizeInBytes())
+            qFromBigEndian<QRgb>(argb.constData(), width * height, image.bits());
+        read << (argb.size() == image.sizeInBytes() ? image : QImage());
     }
     images.endArray();
-    QImage image(width, height, QImage::Format_ARGB32);
-    qFromBigEndian<QRgb>(argb.constData(), width * height, image.bits());
-    return image;
+    return read;
 }
 
 } // namespace
@@ -50,7 +53,19 @@ StatusNotifierPanel::~StatusNotifierPanel()
 
 void StatusNotifierPanel::RegisterStatusNotifierItem(const QString& service)
 {
+    ++m_registrations;
+    // As panels do, it takes a name that it has taken before for no news, and tells its host nothing.
+    if (m_taken.contains(service))
+        return;
+    if (std::exchange(m_isMissing, false)) {
+        m_taken << service;
+        Q_EMIT StatusNotifierHostRegistered();
+        return;
+    }
     if (!std::exchange(m_isRefusing, false)) {
+        m_taken << service;
+        if (std::exchange(m_listenedTo, service) != service)
+            m_bus.connect(service, kItemPath, kItem, "NewIcon", this, SLOT(iconChanged()));
         m_item = service;
         return;
     }
@@ -62,7 +77,13 @@ void StatusNotifierPanel::RegisterStatusNotifierItem(const QString& service)
 
 QImage StatusNotifierPanel::icon()
 {
-    return readLastImage(itemProperty("IconPixmap").value<QDBusArgument>());
+    const QList<QImage> offered = icons();
+    return offered.isEmpty() ? QImage() : offered.last();
+}
+
+QList<QImage> StatusNotifierPanel::icons()
+{
+    return readImages(itemProperty("IconPixmap").value<QDBusArgument>());
 }
 
 QString StatusNotifierPanel::toolTip()
@@ -71,7 +92,7 @@ QString StatusNotifierPanel::toolTip()
     QString iconName;
     QString title;
     tip.beginStructure();
-    readLastImage(tip >> iconName);
+    readImages(tip >> iconName);
     tip >> title;
     tip.endStructure();
     return title;

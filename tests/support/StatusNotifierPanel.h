@@ -25,11 +25,25 @@ public:
     /// As a panel that takes its name on the bus before it can keep a list: it announces its host while the
     /// first item's registration is under way, and then refuses that registration.
     void refuseFirstRegistration() { m_isRefusing = true; }
+    /// As a panel whose host starts listening just after its list has taken the first item: the host
+    /// announces itself while that registration is under way, and never hears of that item.
+    void missFirstRegistration() { m_isMissing = true; }
+    /// As a host that has just come.
+    void announceHost() { Q_EMIT StatusNotifierHostRegistered(); }
+    /// Its host no longer shows the item, as a host that never heard of it; its list still holds the item.
+    void forgetItem() { m_item.clear(); }
 
     bool hasItem() const { return !m_item.isEmpty(); }
+    int registrations() const { return m_registrations; }
+    /// How often the item has said that its icon changed.
+    int iconChanges() const { return m_iconChanges; }
+    /// How often an item has asked whether a host is there, as it does at the end of each look for one.
+    int hostQuestions() const { return m_hostQuestions; }
 
-    /// The largest that the item offers.
+    /// The last that the item offers, its largest.
     QImage icon();
+    /// Each that the item offers, in its order; null where its bytes do not fit its size.
+    QList<QImage> icons();
     QString toolTip();
     /// What a host reads for that property: its D-Bus signature, and its text if it is a string.
     QString signatureOf(const QString& property);
@@ -48,8 +62,15 @@ Q_SIGNALS:
 public Q_SLOTS:
     Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString& service);
 
+private Q_SLOTS:
+    void iconChanged() { ++m_iconChanges; }
+
 private:
-    static bool hasHost() { return true; }
+    bool hasHost() const
+    {
+        ++m_hostQuestions;
+        return true;
+    }
 
     QVariantList call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments);
@@ -57,7 +78,14 @@ private:
 
     QDBusConnection m_bus;
     QString m_item;
+    /// Each name under which an item registered and was taken.
+    QStringList m_taken;
+    QString m_listenedTo;
     bool m_isRefusing = false;
+    bool m_isMissing = false;
+    int m_registrations = 0;
+    int m_iconChanges = 0;
+    mutable int m_hostQuestions = 0;
 };
 
 } // namespace vantorel::test
