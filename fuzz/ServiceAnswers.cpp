@@ -62,8 +62,8 @@ constexpr std::array kReaders{
     &readRecord<UserToken>,
     &readRecord<UploadResponseModel>,
     +[](const QJsonObject& body) { readList<BannerSection>(body, "data"); },
-    +[](const QJsonObject& body) { readList<FilePath>(body, "paths"); },
-    +[](const QJsonObject& body) { readList<ModifiedFolder>(body, "folders"); },
+    +[](const QJsonObject& body) { readList<FilePath>(body, "path-hierarchy"); },
+    +[](const QJsonObject& body) { readList<ModifiedFolder>(body, "modifiedFolders"); },
 };
 
 } // namespace
