@@ -4,6 +4,7 @@
 #include "Platform/system/StrictJson.h"
 #include "fuzz/Fuzzing.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace vantorel;
