@@ -1,5 +1,7 @@
 #include "Networker/provider/Response.h"
 
+#include "Platform/system/StrictJson.h"
+
 #include <QJsonDocument>
 #include <QStringDecoder>
 
@@ -12,6 +14,9 @@ QJsonValue parseAnyJson(const QByteArray& text)
     try {
         return parseJson(text);
     } catch (const DecodingError&) {
+        // Only a text that is JSON already is wrapped, so that wrapping cannot make JSON of what is not.
+        if (findJsonFault(text))
+            throw;
         const QJsonArray wrapped = QJsonDocument::fromJson('[' + text + ']').array();
         if (wrapped.size() != 1)
             throw;
@@ -58,12 +63,16 @@ QString Response::mapString(const std::optional<QString>& keyPath) const
 
 std::optional<QJsonObject> Response::dictionary() const
 {
+    if (findJsonFault(data))
+        return std::nullopt;
     const auto document = QJsonDocument::fromJson(data);
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
 }
 
 QString Response::prettyString() const
 {
+    if (findJsonFault(data))
+        return {};
     return QJsonDocument::fromJson(data).toJson(QJsonDocument::Indented).trimmed();
 }
 

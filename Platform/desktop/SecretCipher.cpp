@@ -53,10 +53,15 @@ Number number(const QByteArray& bytes)
     return number(BN_bin2bn(in(bytes), bytes.size(), nullptr));
 }
 
+Number groupPrime()
+{
+    return number(BN_get_rfc2409_prime_1024(nullptr));
+}
+
 QByteArray powerInGroup(const QByteArray& base, const QByteArray& exponent)
 {
     const std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> context(BN_CTX_new(), &BN_CTX_free);
-    const Number prime = number(BN_get_rfc2409_prime_1024(nullptr));
+    const Number prime = groupPrime();
     const Number power = number(BN_new());
     QByteArray bytes(kGroupSize, '\0');
     require(context
@@ -104,6 +109,13 @@ QByteArray SecretCipher::publicKey() const
 
 void SecretCipher::agree(const QByteArray& peerPublicKey)
 {
+    // With 0, 1 or p-1 the shared secret is 0, 1 or ±1 whatever our own key, so anyone on the bus could
+    // work out the session key; p and above lie outside the group.
+    const Number peer = number(peerPublicKey);
+    const Number highest = groupPrime();
+    require(BN_sub_word(highest.get(), 2) == 1);
+    if (BN_cmp(peer.get(), BN_value_one()) <= 0 || BN_cmp(peer.get(), highest.get()) > 0)
+        throw Error("The keyring offered a public key that would not keep the exchange secret");
     m_sessionKey = deriveKey(powerInGroup(peerPublicKey, m_privateKey));
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/system/Codable.h"
 
+#include "Platform/system/StrictJson.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -41,6 +43,11 @@ DecodingError::DecodingError(Kind failure, const CodingPath& at, const QString& 
 
 QJsonValue parseJson(const QByteArray& text)
 {
+    // Qt's parser takes more than JSON, and what it lets through would travel on to the extension and the
+    // log, so the text is held to the standard first.
+    if (const auto fault = findJsonFault(text))
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
+                            QString("Not valid JSON: %1 at byte %2").arg(fault->reason).arg(fault->offset));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)

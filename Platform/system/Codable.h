@@ -73,7 +73,7 @@ QJsonValue encode(const T& value)
     return Coder<T>::encode(value);
 }
 
-/// Parses an object or an array. Throws `DecodingError`.
+/// Parses an object or an array, which must be JSON as the standard has it. Throws `DecodingError`.
 QJsonValue parseJson(const QByteArray& text);
 
 /// The compact text of an object or an array.

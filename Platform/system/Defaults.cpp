@@ -1,6 +1,7 @@
 #include "Platform/system/Defaults.h"
 
 #include "Platform/system/Folders.h"
+#include "Platform/system/StrictJson.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -43,8 +44,9 @@ void Defaults::reload()
     QFile file(m_path);
     if (!file.exists())
         return;
-    const auto document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    // Another program of the user's may have written it, so it is read as strictly as an answer.
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const auto document = findJsonFault(text) ? QJsonDocument() : QJsonDocument::fromJson(text);
     if (document.isObject())
         m_values = document.object();
     else

@@ -160,11 +160,16 @@ TEST_F(RpcChannelTest, CarriesCallsInOrderUpToTheBoundOfTheirMethod)
 
 TEST_F(RpcChannelTest, DropsAndLogsMalformedMessagesAndGoesOn)
 {
-    wire->write("nonsense\n[]\n{\"id\":99}\n{\"method\":\"note\",\"params\":[1]}\n{\"method\":7}\n");
+    wire->write("nonsense\n[]\n{\"id\":99}\n{\"method\":\"note\",\"params\":[1]}\n{\"method\":7}\n"
+                R"({"method":"note","params":["u\a1",1]})"
+                "\n"
+                "{\"method\":\"note\",\"params\":[\"\x01\",01]}\n");
     EXPECT_THAT([&] { run(caller.call("unheardOf")); }, failsWith(DriveError::Code::failed));
     EXPECT_EQ(run(caller.call<qsizetype>("length", QString("abc"))), 3);
     EXPECT_TRUE(peer.notes.isEmpty());
     EXPECT_THAT(logText().toStdString(), HasSubstr("Dropped the message \"note\""));
+    EXPECT_EQ(logText().count("Dropped a malformed message: Not valid JSON"), 3);
+    EXPECT_FALSE(logText().contains('\x01'));
 }
 
 TEST_F(RpcChannelTest, ACallEndsWhenThePeerDiesOrNeverAnswers)

@@ -120,6 +120,8 @@ TEST_F(Failures, ReachRawAndDecodingOperationsEachInTheirWay)
         {{200, samples::file.chopped(9)}, "ok", noJson},
         {{200, "\xff\xfe"}, "ok", noJson},
         {{200, "1, 2"}, "ok", noJson},
+        {{200, "1."}, "ok", noJson},
+        {{200, QByteArray(samples::file).replace("\"f1\"", "\"f\\a1\"")}, "ok", noJson},
         {{200, QByteArray(100'000, '[') + QByteArray(100'000, ']')}, "ok", noJson},
         {{200, "[]"}, "ok", noDictionary},
         {{200, R"("text")"}, "ok", noDictionary},

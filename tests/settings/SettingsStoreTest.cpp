@@ -55,6 +55,11 @@ TEST(SettingsData, DamageCostsOnlyTheDamagedMember)
 
     for (const char* text : {"", "{", "[]", "{}", R"({"loginInfo": 1, "basicSettings": {}})"})
         EXPECT_FALSE(SettingsData::fromRawValue(text)) << text;
+    // A record that another program wrote more loosely than JSON allows is as unreadable as a broken one.
+    const QString written = SettingsData{kMina}.rawValue();
+    for (const QString& loose : {QString(written).replace("Mina Park", "Mina\tPark"),
+                                 QString(written).replace(":0,", ":0.,"), written + " x"})
+        EXPECT_FALSE(SettingsData::fromRawValue(loose)) << loose.toStdString();
 }
 
 TEST(SettingsData, LanguageFollowsTheAppLanguageAndNotTheRecord)

@@ -138,7 +138,9 @@ TEST_F(MqttManagerTest, BadPayloadsAreLoggedBrieflyAndTheNextMessageArrives)
                                   R"({"action": 7})",
                                   QByteArray(500'000, '['),
                                   R"({"ownerId": "u2", "action": ")" + QByteArray(500'000, 'y') + "\"}",
-                                  toJson(huge)};
+                                  toJson(huge),
+                                  toJson(test::invitation()).replace("\"u2\"", R"("u\a2")"),
+                                  toJson(test::invitation()).replace("\"u2\"", "\"u\x01\"")};
     for (const QByteArray& payload : payloads)
         broker.client().publish("u1", payload);
     broker.client().publish("41", toJson(test::invitation()));
@@ -148,6 +150,7 @@ TEST_F(MqttManagerTest, BadPayloadsAreLoggedBrieflyAndTheNextMessageArrives)
     EXPECT_EQ(messages.first().ownerId, "u2");
     EXPECT_EQ(test::logText().count("Could not decode sync message: "), payloads.size() - 1);
     EXPECT_LT(test::logText().size(), 10'000);
+    EXPECT_FALSE(test::logText().contains('\x01'));
     EXPECT_EQ(connections, 1);
 }
 

@@ -31,12 +31,13 @@ TEST(Defaults, KeepsTypedValuesWhereOnlyTheUserCanReadThem)
 
 TEST(Defaults, SetsEachDamagedFileAside)
 {
-    for (const char* damage : {"{\"a\": tr", "[]"}) {
+    for (const char* damage : {"{\"a\": tr", "[]", "{\"a\": \"\t\"}"}) {
         writeFile(path(), damage);
         EXPECT_TRUE(Defaults(path()).set("b", 1));
     }
     EXPECT_EQ(readFile(path() + ".damaged"), "{\"a\": tr");
     EXPECT_EQ(readFile(path() + ".damaged2"), "[]");
+    EXPECT_EQ(readFile(path() + ".damaged3"), "{\"a\": \"\t\"}");
 }
 
 TEST(Defaults, AFullDiskLosesNothing)

@@ -1,5 +1,7 @@
 #include "Platform/web/engine/Page.h"
 
+#include "Platform/web/engine/PageMessage.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +17,6 @@
 namespace vantorel {
 namespace {
 
-constexpr QLatin1StringView kMessageMark("vantorel-message:");
 constexpr QLatin1StringView kDocumentMark("vantorel-document");
 
 // Messages travel as console lines: unlike a web channel, that works in every frame and from the first script
@@ -102,11 +103,8 @@ void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString
     // Whatever else a page writes is dropped: it may hold what must not reach the log.
     if (message == kDocumentMark) {
         m_setup.handlers.onDocument();
-    } else if (message.startsWith(kMessageMark)) {
-        const QJsonArray parts =
-            QJsonDocument::fromJson(message.sliced(kMessageMark.size()).toUtf8()).array();
-        if (const QString name = parts.at(0).toString(); m_setup.messageHandlerNames.contains(name))
-            m_setup.handlers.onMessage(name, parts.at(1));
+    } else if (const auto received = readPageMessage(message, m_setup.messageHandlerNames)) {
+        m_setup.handlers.onMessage(received->name, received->body);
     }
 }
 
