@@ -280,10 +280,32 @@ void tellHeldBackNow()
     }
 }
 
+namespace {
+
+/// Text from outside must neither flood the log nor pass for a line of its own, and a control character,
+/// which a JSON text may carry escaped, is written as its code rather than sent to whoever reads the file.
+QString printable(const QString& message)
+{
+    QString text;
+    text.reserve(std::min(message.size(), kLongestMessage));
+    for (const QChar c : QStringView(message).left(kLongestMessage)) {
+        if (c == '\n')
+            text += u"\n    ";
+        else if (c == '\r')
+            text += ' ';
+        else if (c == '\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7f))
+            text += c;
+        else
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+    }
+    return text;
+}
+
+} // namespace
+
 void write(LogLevel level, LogCategory category, const QString& message, Location where)
 {
-    // Text from outside must neither flood the log nor pass for a line of its own.
-    const QString text = message.left(kLongestMessage).replace('\r', ' ').replace('\n', "\n    ");
+    const QString text = printable(message);
     const QMutexLocker lock(&log().mutex);
     if (!log().output.should_log(kLevels.at(qToUnderlying(level))))
         return;

@@ -127,10 +127,13 @@ TEST(CookieValue, PrefersTheExactName)
 TEST(Logger, WritesWhatIsRecordedAndLetsNoTextForgeALine)
 {
     LazyLogger(LogCategory::login, "flow").error("name\n[2026] forged");
+    Logger::warn(LogCategory::push, QString::fromUtf8("owner u\x01\x1b[2J\x7f\tend"));
     Logger::setErrorLogRecordingEnabled(false);
     Logger::debug(LogCategory::general, "chatter");
-    EXPECT_THAT(logText().toStdString(),
-                AllOf(HasSubstr("[error] [login] flow | name\n    [2026]"), Not(HasSubstr("chatter"))));
+    const std::string text = logText().toStdString();
+    EXPECT_THAT(text, AllOf(HasSubstr("[error] [login] flow | name\n    [2026]"), Not(HasSubstr("chatter")),
+                            HasSubstr("owner u\\x01\\x1b[2J\\x7f\tend")));
+    EXPECT_EQ(text.find_first_of("\x01\x1b\x7f"), std::string::npos);
 }
 
 TEST(Logger, KeepsEachLineOfABulkChangeAndCountsRepeatsInstead)

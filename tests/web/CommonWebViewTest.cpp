@@ -137,7 +137,7 @@ TEST_F(WebPage, ACookieThatTheEngineRefusesDoesNotKeepThePageAway)
     ASSERT_EVENTUALLY(messages.contains("here"));
 }
 
-TEST_F(WebPage, EveryFrameCanPostAndAMessageMayDeleteTheView)
+TEST_F(WebPage, EveryFrameCanPostAMessageOfAFewWordsAndAMessageMayDeleteTheView)
 {
     serve("/frame", "<script>say(null)</script>");
     serve("/", "<script>alert('ignored'); say('main ' + Object.keys(webkit.messageHandlers))</script><iframe "
@@ -145,6 +145,12 @@ TEST_F(WebPage, EveryFrameCanPostAndAMessageMayDeleteTheView)
     open(server.url("/"));
     ASSERT_EVENTUALLY(messages.size() == 2);
     EXPECT_THAT(messages, ElementsAre("main test", "null"));
+
+    messages.clear();
+    serve("/", "<script>say('x'.repeat(1 << 20)); say('after')</script>");
+    open(server.url("/"));
+    ASSERT_EVENTUALLY(messages.contains("after"));
+    EXPECT_THAT(messages, ElementsAre("after")) << "a message longer than any page's is dropped unread";
 
     serve("/", "<script>open('/a'); open('/b')</script>");
     open(server.url("/"), {.onNewWindow = [this](const QUrl&) { view.reset(); }});

@@ -9,7 +9,7 @@ namespace vantorel {
 
 std::optional<PageMessage> readPageMessage(const QString& line, const QStringList& names)
 {
-    if (!line.startsWith(kMessageMark))
+    if (!line.startsWith(kMessageMark) || line.size() > kLongestPageMessage)
         return std::nullopt;
     const QByteArray text = QStringView(line).sliced(kMessageMark.size()).toUtf8();
     if (findJsonFault(text))

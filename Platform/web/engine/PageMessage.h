@@ -10,6 +10,10 @@ namespace vantorel {
 /// What begins a console line that the page's bridge writes for a message handler.
 constexpr QLatin1StringView kMessageMark("vantorel-message:");
 
+/// The longest console line read as a message. A page's messages are a few words (a close, whether it
+/// scrolls); a longer line is dropped before it is parsed, which would cost many times its size.
+constexpr qsizetype kLongestPageMessage = 64 * 1024;
+
 struct PageMessage {
     QString name;
     QJsonValue body;
