@@ -47,20 +47,28 @@ void Clickable::hideFocusRing()
 
 void Clickable::mousePressEvent(QMouseEvent* event)
 {
-    // Qt delivers the third click of a series as a first one.
-    const auto doubleClickedAt = std::exchange(m_doubleClickedAt, std::nullopt);
-    const bool isThirdClick =
-        doubleClickedAt
-        && event->timestamp() - *doubleClickedAt < quint64(QApplication::doubleClickInterval());
-    if (takePress(event) && !isThirdClick)
+    if (!takePress(event))
+        return;
+    if (const int count = countPress(event); count == 1)
         tap();
+    else if (count == 2)
+        doubleTap();
 }
 
 void Clickable::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_doubleClickedAt = event->timestamp();
-    if (takePress(event))
-        doubleTap();
+    mousePressEvent(event);
+}
+
+int Clickable::countPress(const QMouseEvent* event)
+{
+    // Qt counts the clicks of a window, not of a control, and takes a third click for a first: so the control
+    // counts its own, and a series that began on another control is a first click here.
+    const bool isSoon =
+        m_pressedAt && event->timestamp() - *m_pressedAt < quint64(QApplication::doubleClickInterval());
+    m_pressedAt = event->timestamp();
+    m_clickCount = isSoon ? m_clickCount + 1 : 1;
+    return m_clickCount;
 }
 
 void Clickable::mouseReleaseEvent(QMouseEvent* event)

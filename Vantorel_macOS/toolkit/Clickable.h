@@ -14,6 +14,8 @@ using Action = std::function<void()>;
 ///
 /// It acts on the press of the left button, as soon as the user has chosen, and tells a tap from a double
 /// tap by the click count: a double click is one tap and then one double tap, and a third click is nothing.
+/// Only presses on this control count: where a click put this control in the place of another (Pause turns
+/// into Resume), the next click is the first that it gets.
 /// The keyboard and the accessibility action click it as any button.
 class Clickable : public QAbstractButton {
     Q_OBJECT
@@ -46,8 +48,12 @@ private:
     /// Whether the press is the left button's, which alone acts.
     bool takePress(QMouseEvent* event);
 
+    /// Counts `event` among the presses of a series on this control; 1 for the first.
+    int countPress(const QMouseEvent* event);
+
     int m_focusRadius = 4;
-    std::optional<quint64> m_doubleClickedAt;
+    std::optional<quint64> m_pressedAt;
+    int m_clickCount = 0;
 };
 
 /// Whether `widget` has the focus and the user is moving it with the keyboard.

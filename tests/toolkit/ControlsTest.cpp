@@ -135,6 +135,26 @@ TEST_F(Controls, EachActsOnThePressOnceASeriesAndOnItsAccessibleAction)
     }
 }
 
+TEST_F(Controls, AClickSeriesCountsOnlyThePressesOnTheControlItself)
+{
+    // Pause hides under the pointer and Resume shows in its place: Qt takes the next press for the second
+    // of a double click, but it is the first that Resume gets.
+    auto* pause = new Button("Pause", ButtonStyle::primary(), note("pause"));
+    auto* resume = new Button("Resume", ButtonStyle::primary(), note("resume"));
+    show({pause, resume});
+    const auto press = [](QWidget* control, QEvent::Type kind, quint64 at) {
+        QMouseEvent event(kind, {5, 5}, {5, 5}, Qt::LeftButton, Qt::LeftButton, {});
+        event.setTimestamp(at);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    press(pause, QEvent::MouseButtonPress, 1000);
+    press(resume, QEvent::MouseButtonDblClick, 1100);
+    // Qt's next press starts a series, but it is the second of Resume's.
+    press(resume, QEvent::MouseButtonPress, 1200);
+    press(resume, QEvent::MouseButtonPress, 2000);
+    EXPECT_THAT(heard, ElementsAre("pause", "resume", "resume"));
+}
+
 TEST_F(Controls, AnActionMayDeleteItsControl)
 {
     QPointer<QWidget> button = new ThrottledButton(1s, "x", ButtonStyle::primary(), [&] { delete button; });
