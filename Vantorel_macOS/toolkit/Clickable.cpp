@@ -49,10 +49,12 @@ void Clickable::mousePressEvent(QMouseEvent* event)
 {
     if (!takePress(event))
         return;
-    if (const int count = countPress(event); count == 1)
-        tap();
-    else if (count == 2)
-        doubleTap();
+    press(countPress(event));
+}
+
+void Clickable::press(int)
+{
+    tap();
 }
 
 void Clickable::mouseDoubleClickEvent(QMouseEvent* event)

@@ -12,10 +12,9 @@ using Action = std::function<void()>;
 /// The base of every control: the pointing hand, Space and Enter, a ring while the keyboard's focus is on
 /// it, and dimming while disabled. Its `text()` is its accessible name. A subclass draws the rest.
 ///
-/// It acts on the press of the left button, as soon as the user has chosen, and tells a tap from a double
-/// tap by the click count: a double click is one tap and then one double tap, and a third click is nothing.
-/// Only presses on this control count: where a click put this control in the place of another (Pause turns
-/// into Resume), the next click is the first that it gets.
+/// It acts on the press of the left button, as soon as the user has chosen, and on each press, as a
+/// desktop's button does: Pause turns into Resume under the pointer, and a quick second click resumes. A
+/// control that tells a tap from a double tap counts the presses of a series on itself.
 /// The keyboard and the accessibility action click it as any button.
 class Clickable : public QAbstractButton {
     Q_OBJECT
@@ -33,10 +32,10 @@ protected:
     void hideFocusRing();
     void setFocusRadius(int radius) { m_focusRadius = radius; }
 
-    /// The first press of a click series; it clicks. It may delete this control.
+    /// A press that acts; it clicks. It may delete this control.
     virtual void tap() { click(); }
-    /// The second press of a series; most controls take it as nothing more.
-    virtual void doubleTap() {}
+    /// The press of the left button, `clickCount` of a series on this control (1 for the first).
+    virtual void press(int clickCount);
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;

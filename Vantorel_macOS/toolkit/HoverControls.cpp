@@ -47,6 +47,14 @@ void HoverableView::tap()
         onTap();
 }
 
+void HoverableView::press(int clickCount)
+{
+    if (clickCount == 1)
+        tap();
+    else if (clickCount == 2)
+        doubleTap();
+}
+
 void HoverableView::doubleTap()
 {
     if (const Action onDoubleTap = m_handlers.onDoubleTap)

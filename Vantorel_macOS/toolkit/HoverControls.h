@@ -9,7 +9,8 @@
 
 namespace vantorel {
 
-/// Senses the pointer for whatever is laid out in it. The keyboard taps, or double-taps if only that is set.
+/// Senses the pointer for whatever is laid out in it. The first press of a series taps, the second
+/// double-taps, and any further one is nothing. The keyboard taps, or double-taps if only that is set.
 class HoverableView : public Clickable {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ protected:
 
     bool event(QEvent* event) override;
     void tap() override;
-    void doubleTap() override;
+    void press(int clickCount) override;
+    void doubleTap();
 
 private:
     Handlers m_handlers;

@@ -121,38 +121,44 @@ TEST_F(Controls, EachActsOnThePressOnceASeriesAndOnItsAccessibleAction)
         QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, centre);
         EXPECT_EQ(heard.size(), 1);
 
+        // A plain control clicks on each press, as a desktop's button does; one that tells a double tap
+        // from a tap takes a series once, as the image button here has no double tap.
         for (const auto kind :
              {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonPress}) {
             QMouseEvent press(kind, {5, 5}, {5, 5}, Qt::LeftButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(control, &press);
         }
-        EXPECT_EQ(heard.size(), 2);
+        const qsizetype series = qobject_cast<HoverableView*>(control) ? 1 : 3;
+        EXPECT_EQ(heard.size(), 1 + series);
 
         QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
-        ASSERT_EVENTUALLY(heard.size() == 3);
+        ASSERT_EVENTUALLY(heard.size() == 2 + series);
         heard.clear();
     }
 }
 
 TEST_F(Controls, AClickSeriesCountsOnlyThePressesOnTheControlItself)
 {
-    // Pause hides under the pointer and Resume shows in its place: Qt takes the next press for the second
-    // of a double click, but it is the first that Resume gets.
-    auto* pause = new Button("Pause", ButtonStyle::primary(), note("pause"));
-    auto* resume = new Button("Resume", ButtonStyle::primary(), note("resume"));
-    show({pause, resume});
+    // One control hides under the pointer and another shows in its place: Qt takes the next press for the
+    // second of a double click, but it is the first that the new control gets; and Qt's next press, which
+    // starts a series for Qt, is the new control's second.
+    auto* first =
+        new HoveringText({"first", {}}, {}, {.onTap = note("tap first"), .onDoubleTap = note("double")});
+    auto* second =
+        new HoveringText({"second", {}}, {}, {.onTap = note("tap"), .onDoubleTap = note("double")});
+    show({first, second});
     const auto press = [](QWidget* control, QEvent::Type kind, quint64 at) {
         QMouseEvent event(kind, {5, 5}, {5, 5}, Qt::LeftButton, Qt::LeftButton, {});
         event.setTimestamp(at);
         QCoreApplication::sendEvent(control, &event);
     };
-    press(pause, QEvent::MouseButtonPress, 1000);
-    press(resume, QEvent::MouseButtonDblClick, 1100);
-    // Qt's next press starts a series, but it is the second of Resume's.
-    press(resume, QEvent::MouseButtonPress, 1200);
-    press(resume, QEvent::MouseButtonPress, 2000);
-    EXPECT_THAT(heard, ElementsAre("pause", "resume", "resume"));
+    press(first, QEvent::MouseButtonPress, 1000);
+    press(second, QEvent::MouseButtonDblClick, 1100);
+    press(second, QEvent::MouseButtonPress, 1200);
+    press(second, QEvent::MouseButtonPress, 1300);
+    press(second, QEvent::MouseButtonPress, 2000);
+    EXPECT_THAT(heard, ElementsAre("tap first", "tap", "double", "tap"));
 }
 
 TEST_F(Controls, AnActionMayDeleteItsControl)
