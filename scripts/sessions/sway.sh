@@ -131,11 +131,10 @@ own_checks() {
         dismiss
     fi
 
-    local log said
+    local log earlier times
     log=$(program_log)
-    said() { grep -c "opens where the Wayland compositor puts it" "$log" || true; }
-    local before_count
-    before_count=$(said)
+    times_said() { grep -c "opens where the Wayland compositor puts it" "$log" || true; }
+    earlier=$(times_said)
     if ! start_wayland_client -u SWAYSOCK; then
         row wayland-no-ipc "fail (the icon of the Wayland client never showed)"
         return
@@ -148,10 +147,10 @@ own_checks() {
             return
         fi
     done
-    said=$(($(said) - before_count))
-    if ((said == 1)); then
+    times=$(($(times_said) - earlier))
+    if ((times == 1)); then
         row wayland-no-ipc pass
     else
-        row wayland-no-ipc "fail (the log says why $said times)"
+        row wayland-no-ipc "fail (the log says why $times times)"
     fi
 }
