@@ -9,7 +9,7 @@
 # icon_place may replace the default one, which finds the icon by what changed on the panel when it came. A
 # desktop that defines start_host and stop_host has its tray's host restarted and started after the program, and
 # host_drawn may tell when the host has drawn all of its screen. One that defines type_text TEXT has the program
-# signed in, to see its icon follow the sync.
+# signed in, to see its icon follow the sync. One that defines own_checks has them run after all the others.
 
 screen_width=1280 screen_height=800
 session_user=$(id -un)
@@ -270,13 +270,13 @@ row() {
     [[ $2 == pass* ]] || failures=$((failures + 1))
 }
 
-# Takes a screenshot that shows a window at "X Y W H": most of its place looks different from before the
-# program came. A compositor may show a window a little after it is mapped.
+# Takes a screenshot FILE that shows a window at "X Y W H": most of its place looks different from before the
+# program came, or from the picture EARLIER. A compositor may show a window a little after it is mapped.
 drawn() {
     local -a p=($1)
     local changed
     screenshot "$2"
-    changed=$(compare -metric AE -fuzz 10% -extract "${p[2]}x${p[3]}+${p[0]}+${p[1]}" "$logs/before.png" "$2" \
+    changed=$(compare -metric AE -fuzz 10% -extract "${p[2]}x${p[3]}+${p[0]}+${p[1]}" "${3:-$logs/before.png}" "$2" \
         null: 2>&1) || true
     ((${changed%%.*} * 2 > p[2] * p[3]))
 }
@@ -435,10 +435,19 @@ check_quick_return() {
     fi
 }
 
+# Starts the program, with env's options, if given, such as -u NAME to keep a setting of this script from it.
 start_program() {
-    launch vantorel env "${sandbox_env[@]}" "${program_env[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        XDG_RUNTIME_DIR="$sandbox_runtime" build/release/bin/Vantorel
+    launch vantorel env "$@" "${sandbox_env[@]}" "${program_env[@]}" \
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" XDG_RUNTIME_DIR="$sandbox_runtime" build/release/bin/Vantorel
     program=${groups[-1]}
+}
+
+# The program's log, in the home that the sandbox gave it.
+program_log() {
+    local setting
+    for setting in "${sandbox_env[@]}"; do
+        [[ $setting != VANTOREL_HOME=* ]] || echo "${setting#*=}/state/logs/Vantorel.log"
+    done
 }
 
 # The window that the program opens at its start while nobody is signed in.
@@ -628,5 +637,6 @@ check_desktop() {
         check_host late
     fi
     ! declare -F type_text >/dev/null || check_sync_icon
+    ! declare -F own_checks >/dev/null || own_checks
     ((failures == 0))
 }
