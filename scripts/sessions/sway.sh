@@ -43,6 +43,7 @@ CONF
         host=${groups[-1]}
     }
     stop_host() { stop_group "$host" && ! pgrep --pgroup "$host" >/dev/null; }
+    own_checks() { sway_wayland_checks; }
     start_host
 }
 
@@ -96,7 +97,7 @@ close_wayland_popover() {
 # With QT_QPA_PLATFORM=wayland the program is a Wayland client: sway is asked to move the popover to the icon,
 # every window names the desktop entry, and Escape closes the popover. Without sway's socket, the log says once
 # why the popover opens where sway puts it.
-own_checks() {
+sway_wayland_checks() {
     ensure_closed
     if ! start_wayland_client; then
         row wayland-place "fail (the icon of the Wayland client never showed)"
