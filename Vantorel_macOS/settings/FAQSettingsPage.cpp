@@ -73,8 +73,9 @@ FAQSettingsPage::FAQSettingsPage()
     }
     list->addStretch(1);
 
-    QWidget* const header = group(
-        row({.margins = {24, 16, 24, 16}}, {heading(new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"))), stretch()}));
+    QWidget* const header =
+        group(row({.margins = {24, 16, 24, 16}},
+                  {heading(new Label(localized("IDS_SETTINGS_MENU_FAQ_TITLE"))), stretch()}));
     header->setFixedHeight(75);
     setLayout(column({}, {
                              header,
