@@ -5,10 +5,10 @@
 #include "Sandbox/broker/Broker.h"
 #include "tests/support/Authorities.h"
 #include "tests/support/Testing.h"
+#include "tests/support/TlsListener.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -280,13 +280,7 @@ const QByteArray kPingRequest("\xc0\x00", 2);
 struct ScriptedBroker {
     explicit ScriptedBroker(const sandbox::Certificates& certificates)
     {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate::fromPath(certificates.certificate).value(0));
-        QFile key(certificates.key);
-        EXPECT_TRUE(key.open(QIODevice::ReadOnly));
-        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
-        server.setSslConfiguration(tls);
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        test::listenWithTls(server, certificates);
         QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [this] {
             peer = qobject_cast<QSslSocket*>(server.nextPendingConnection());
             QObject::connect(peer, &QSslSocket::readyRead, [this] {

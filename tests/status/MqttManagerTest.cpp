@@ -6,9 +6,9 @@
 #include "support/VantorelError.h"
 #include "tests/status/Push.h"
 #include "tests/support/Testing.h"
+#include "tests/support/TlsListener.h"
 
 #include <QFile>
-#include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 
@@ -269,13 +269,7 @@ namespace {
 struct DroppingBroker {
     explicit DroppingBroker(const sandbox::Certificates& certificates)
     {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate::fromPath(certificates.certificate).value(0));
-        QFile key(certificates.key);
-        EXPECT_TRUE(key.open(QIODevice::ReadOnly));
-        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
-        server.setSslConfiguration(tls);
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        test::listenWithTls(server, certificates);
         QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [this] {
             auto* const peer = qobject_cast<QSslSocket*>(server.nextPendingConnection());
             QObject::connect(peer, &QSslSocket::readyRead, peer, [this, peer] {
