@@ -1,5 +1,5 @@
 #include "QXLogin/SSOLogin.h"
-#include "tests/screen_reader/ScreenReaderFixture.h"
+#include "tests/support/ScreenReading.h"
 #include "tests/support/TestServer.h"
 
 #include <QApplication>

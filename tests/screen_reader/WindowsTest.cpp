@@ -5,7 +5,7 @@
 #include "settings/AppSettingsManager.h"
 #include "settings/SettingViewModel.h"
 #include "settings/SettingsView.h"
-#include "tests/screen_reader/ScreenReaderFixture.h"
+#include "tests/support/ScreenReading.h"
 #include "tests/support/RecordingApp.h"
 #include "tests/support/TestServer.h"
 #include "tests/tray/TrayFixture.h"
